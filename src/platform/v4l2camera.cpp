@@ -20,6 +20,7 @@
 namespace {
 
 constexpr uint32_t kBufferCount = 4;
+constexpr std::chrono::seconds kResumeInterval{1};
 
 QString FourCcText(uint32_t code) {
   char text[5] = {static_cast<char>(code & 0xFF), static_cast<char>((code >> 8) & 0xFF),
@@ -138,6 +139,7 @@ bool V4l2Camera::StartStream(uint32_t wantedFormat, uint32_t wantedWidth, uint32
   }
   stopRequested = false;
   lost = false;
+  resume = {cameraPixelFormat, width, height};
   {
     std::lock_guard lock(frameMutex);
     newestFresh = false;
@@ -248,12 +250,33 @@ bool V4l2Camera::CameraFormat(CaptureVideoFormat& format) {
 }
 
 bool V4l2Camera::TakeNewestFrame(FrameBuffer& frame) {
+  if (lost) ResumeWhenBack();
   if (!io || lost) return false;
   std::lock_guard lock(frameMutex);
   if (!newestFresh) return false;
   std::swap(frame, newest);
   newestFresh = false;
   return true;
+}
+
+void V4l2Camera::ResumeWhenBack() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextResumeAttempt) return;
+  nextResumeAttempt = now + kResumeInterval;
+  // Closing at once frees the device's number, so that the camera plugged in again gets it back.
+  StopStream();
+  if (io) io->Close();
+  io.reset();
+  const std::string path =
+      devicePath.empty() ? FindCaptureDevice(VideoDevicePaths(), makeIo) : devicePath;
+  if (path.empty()) return;
+  std::unique_ptr<V4l2Io> candidate = makeIo();
+  if (!candidate->Open(path) || !CanCapture(*candidate)) return;
+  io = std::move(candidate);
+  if (StartStream(resume.cameraPixelFormat, resume.width, resume.height)) return;
+  StopStream();
+  io->Close();
+  io.reset();
 }
 
 bool V4l2Camera::GetDriverCaps(CaptureCaps& caps) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -13,7 +14,8 @@
 
 // A V4L2 camera through libv4l2. Frames are read on a thread of its own that waits a few frame
 // periods at a time; only the newest frame is kept for the user-interface thread. A camera that
-// stalls simply stops delivering; one that is unplugged reports itself gone.
+// stalls simply stops delivering; one that is unplugged reports itself gone until it comes back,
+// when it resumes by itself with the format it had.
 class V4l2Camera : public CaptureDriverBase {
  public:
   using IoFactory = std::function<std::unique_ptr<V4l2Io>()>;
@@ -42,6 +44,8 @@ class V4l2Camera : public CaptureDriverBase {
   void StopStream();
   void Loop();
   void Store(const uint8_t* data, uint32_t used);
+  // Releases a lost device and, at most once a second, opens it again.
+  void ResumeWhenBack();
 
   std::string devicePath;
   IoFactory makeIo;
@@ -58,6 +62,14 @@ class V4l2Camera : public CaptureDriverBase {
   uint32_t cameraPixelFormat = 0;  // what was asked of the camera before libv4l2 conversion
   FramePixels pixels = FramePixels::kOther;
   int framePeriodMs = 33;
+
+  // The last format that ran, for a camera that comes back.
+  struct Resume {
+    uint32_t cameraPixelFormat = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+  } resume;
+  std::chrono::steady_clock::time_point nextResumeAttempt{};
 
   std::thread reader;
   std::atomic<bool> stopRequested{false};

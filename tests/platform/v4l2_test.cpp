@@ -356,7 +356,9 @@ TEST_F(V4l2CameraTest, ARefusedConversionReportsTheCamerasOwnFormat) {
 }
 
 TEST_F(V4l2CameraTest, AnUnpluggedCameraStopsDeliveringAndIsGone) {
-  auto camera = Camera([](FakeV4l2Io& io) {
+  bool plugged = true;
+  auto camera = Camera([&](FakeV4l2Io& io) {
+    io.openable = plugged;
     io.current = {};
     io.current.width = 2;
     io.current.height = 1;
@@ -365,6 +367,7 @@ TEST_F(V4l2CameraTest, AnUnpluggedCameraStopsDeliveringAndIsGone) {
   });
   ASSERT_TRUE(Open(*camera));
   ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 1; }, 10000));
+  plugged = false;
   fake->unplugged = true;
   CaptureStatus status;
   ASSERT_TRUE(QTest::qWaitFor([&] { return !camera->GetStatus(status); }, 10000));
@@ -374,6 +377,41 @@ TEST_F(V4l2CameraTest, AnUnpluggedCameraStopsDeliveringAndIsGone) {
   CaptureCaps caps;
   EXPECT_FALSE(camera->GetDriverCaps(caps));
   EXPECT_TRUE(camera->DriverDisconnect());
+}
+
+TEST_F(V4l2CameraTest, AnUnpluggedCameraResumesWithItsFormatWhenItComesBack) {
+  // The device comes back offering another format of its own; the camera asks for the old one.
+  bool plugged = true;
+  int opened = 0;
+  auto camera = Camera([&](FakeV4l2Io& io) {
+    io.current = {};
+    io.current.width = opened == 0 ? 2 : 8;
+    io.current.height = opened == 0 ? 1 : 8;
+    io.current.pixelformat = opened == 0 ? V4L2_PIX_FMT_YUYV : V4L2_PIX_FMT_MJPEG;
+    io.openable = plugged;
+    io.frame = {1, 2, 3, 4};
+    ++opened;
+  });
+  ASSERT_TRUE(Open(*camera));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 1; }, 10000));
+  plugged = false;
+  fake->unplugged = true;
+  CaptureStatus status;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !camera->GetStatus(status); }, 10000));
+  QTest::qWait(300);  // looked for while gone: not found
+  EXPECT_FALSE(camera->GetStatus(status));
+
+  plugged = true;
+  const int before = frames;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frames > before; }, 10000));
+  EXPECT_EQ(fake->opened, "/dev/video7");
+  EXPECT_EQ(fake->requested, (std::vector<uint32_t>{V4L2_PIX_FMT_YUYV}));
+  CaptureVideoFormat format;
+  ASSERT_EQ(camera->GetVideoFormat(format), 40u);
+  EXPECT_EQ(format.width, 2);
+  EXPECT_EQ(format.height, 1);
+  EXPECT_EQ(format.bitCount, 16);
+  EXPECT_EQ(last, (std::vector<uint8_t>{1, 2, 3, 4}));
 }
 
 TEST_F(V4l2CameraTest, ADeviceThatDoesNotCaptureDoesNotConnect) {
