@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/capturebase.h"
+#include "platform/platformsettings.h"
 #include "platform/simcamera.h"
 #include "platform/v4l2camera.h"
 
@@ -37,7 +38,12 @@ std::unique_ptr<CaptureDriver> CreateCaptureDriver() {
   if (camera == "none") return std::make_unique<NoCamera>();
   if (camera.rfind("sim:", 0) == 0) return std::make_unique<SimCamera>(camera.substr(4), false);
   if (camera.rfind("sim-yuy2:", 0) == 0) return std::make_unique<SimCamera>(camera.substr(9), true);
-  return std::make_unique<V4l2Camera>(camera);
+  // The camera chosen in the format dialog, unless LUMIVEX_CAMERA names one.
+  const std::string chosen =
+      camera.empty() ? LoadPlatformSettings(PlatformSettingsPath()).cameraDevice : camera;
+  return std::make_unique<V4l2Camera>(chosen, MakeLibV4l2Io, [](const std::string& path) {
+    SavePlatformSetting(PlatformSettingsPath(), "camera", "device", path);
+  });
 }
 
 void SetCaptureDriverFactory(CaptureDriverFactory factory) {

@@ -89,8 +89,9 @@ class CaptureDriver {
   virtual bool SaveDib(const std::string& path) = 0;
 };
 
-// The driver LUMIVEX_CAMERA names: unset or empty = first V4L2 capture device, /dev/videoN,
-// sim:PATH, sim-yuy2:PATH, none (connecting fails).
+// The driver LUMIVEX_CAMERA names: /dev/videoN (or any path to one), sim:PATH, sim-yuy2:PATH,
+// none (connecting fails); unset or empty: the camera chosen in the format dialog
+// (Data/lumivex.ini), else the first V4L2 capture device.
 std::unique_ptr<CaptureDriver> CreateCaptureDriver();
 
 // Tests install their own drivers; an empty factory restores LUMIVEX_CAMERA.

@@ -31,8 +31,8 @@ QString FourCcText(uint32_t code) {
 
 }  // namespace
 
-V4l2Camera::V4l2Camera(std::string path, IoFactory factory)
-    : devicePath(std::move(path)), makeIo(std::move(factory)) {}
+V4l2Camera::V4l2Camera(std::string path, IoFactory factory, CameraChosen chosen)
+    : devicePath(std::move(path)), makeIo(std::move(factory)), cameraChosen(std::move(chosen)) {}
 
 V4l2Camera::~V4l2Camera() {
   CloseCamera();
@@ -54,7 +54,18 @@ bool V4l2Camera::OpenCamera(int index) {
     io.reset();
     return false;
   }
+  openedPath = path;
   return true;
+}
+
+bool V4l2Camera::SwitchCamera(const std::string& path) {
+  devicePath = path;
+  resume = {};  // a camera of its own format
+  if (cameraChosen) cameraChosen(path);
+  CloseCamera();
+  if (OpenCamera(0)) return true;
+  lost = true;  // looked for again until it captures
+  return false;
 }
 
 void V4l2Camera::CloseCamera() {
@@ -294,6 +305,15 @@ bool V4l2Camera::DlgVideoFormat() {
   dialog.setObjectName("V4l2FormatDialog");
   dialog.setWindowTitle("Formato video");
   auto* layout = new QFormLayout(&dialog);
+  auto* camera = new QComboBox(&dialog);
+  camera->setObjectName("Camera");
+  for (const CaptureDevice& device :
+       ListCaptureDevices(VideoDevicePaths(), kV4l2ByIdFolder, makeIo)) {
+    camera->addItem(QString::fromStdString(device.name + "  (" + device.path + ")"),
+                    QString::fromStdString(device.path));
+    if (SameDevice(device.node, openedPath)) camera->setCurrentIndex(camera->count() - 1);
+  }
+  layout->addRow("Telecamera", camera);
   auto* choice = new QComboBox(&dialog);
   choice->setObjectName("Format");
   for (const V4l2FormatChoice& format : formats)
@@ -309,7 +329,11 @@ bool V4l2Camera::DlgVideoFormat() {
     }
   layout->addRow("Formato", choice);
   layout->addRow(MakeOkCancel(dialog));
-  if (dialog.exec() != QDialog::Accepted || choice->count() == 0 || !io) return false;
+  if (dialog.exec() != QDialog::Accepted || !io) return false;
+  const std::string chosenCamera = camera->currentData().toString().toStdString();
+  if (!chosenCamera.empty() && !SameDevice(chosenCamera, openedPath))
+    return SwitchCamera(chosenCamera);
+  if (choice->count() == 0) return false;
   const QList<QVariant> chosen = choice->currentData().toList();
   StopStream();
   if (StartStream(chosen[0].toUInt(), chosen[1].toUInt(), chosen[2].toUInt())) return true;

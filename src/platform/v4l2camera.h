@@ -19,8 +19,11 @@
 class V4l2Camera : public CaptureDriverBase {
  public:
   using IoFactory = std::function<std::unique_ptr<V4l2Io>()>;
+  // Told the stable path of a camera the operator chose in the format dialog.
+  using CameraChosen = std::function<void(const std::string& path)>;
   // Empty devicePath: the first /dev/video* that captures.
-  explicit V4l2Camera(std::string devicePath, IoFactory makeIo = MakeLibV4l2Io);
+  explicit V4l2Camera(std::string devicePath, IoFactory makeIo = MakeLibV4l2Io,
+                      CameraChosen cameraChosen = {});
   ~V4l2Camera() override;
 
   bool GetDriverCaps(CaptureCaps& caps) override;
@@ -47,8 +50,13 @@ class V4l2Camera : public CaptureDriverBase {
   // Releases a lost device and, at most once a second, opens it again.
   void ResumeWhenBack();
 
+  // Opens another camera in place of this one, with that camera's own format.
+  bool SwitchCamera(const std::string& path);
+
   std::string devicePath;
+  std::string openedPath;
   IoFactory makeIo;
+  CameraChosen cameraChosen;
   std::unique_ptr<V4l2Io> io;
   bool streaming = false;  // mmap streaming, otherwise read()
   std::vector<Mapped> buffers;

@@ -211,3 +211,35 @@ std::vector<std::string> VideoDevicePaths() {
   for (auto& item : found) paths.push_back(item.second);
   return paths;
 }
+
+bool SameDevice(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
+
+std::vector<CaptureDevice> ListCaptureDevices(
+    const std::vector<std::string>& nodes, const std::string& byIdFolder,
+    const std::function<std::unique_ptr<V4l2Io>()>& makeIo) {
+  std::vector<std::string> links;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(byIdFolder, error))
+    links.push_back(entry.path().string());
+  std::sort(links.begin(), links.end());
+  std::vector<CaptureDevice> devices;
+  for (const std::string& node : nodes) {
+    std::unique_ptr<V4l2Io> io = makeIo();
+    if (!io->Open(node)) continue;
+    v4l2_capability capability{};
+    const bool capture = CanCapture(*io) && XIoctl(*io, VIDIOC_QUERYCAP, &capability) == 0;
+    io->Close();
+    if (!capture) continue;
+    CaptureDevice device{node, node, Text(capability.card, sizeof capability.card)};
+    for (const std::string& link : links)
+      if (SameDevice(link, node)) {
+        device.path = link;
+        break;
+      }
+    devices.push_back(std::move(device));
+  }
+  return devices;
+}

@@ -87,3 +87,20 @@ bool CanCapture(V4l2Io& io);
 std::string FindCaptureDevice(const std::vector<std::string>& paths,
                               const std::function<std::unique_ptr<V4l2Io>()>& makeIo);
 std::vector<std::string> VideoDevicePaths();
+
+struct CaptureDevice {
+  std::string path;  // how the station keeps it: a by-id link where one leads to it, else the node
+  std::string node;  // /dev/videoN
+  std::string name;  // the driver's name for it
+};
+
+// The capture devices among nodes, in their order, each identified by the link of byIdFolder that
+// leads to it (the same camera keeps it in any USB port).
+std::vector<CaptureDevice> ListCaptureDevices(
+    const std::vector<std::string>& nodes, const std::string& byIdFolder,
+    const std::function<std::unique_ptr<V4l2Io>()>& makeIo);
+
+constexpr const char* kV4l2ByIdFolder = "/dev/v4l/by-id";
+
+// The same device file, whatever links lead to either.
+bool SameDevice(const std::string& a, const std::string& b);

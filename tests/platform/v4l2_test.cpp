@@ -1,13 +1,17 @@
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <map>
 
 #include <gtest/gtest.h>
 #include <linux/videodev2.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/v4l2camera.h"
 #include "platform/v4l2io.h"
@@ -146,6 +150,28 @@ class FakeV4l2Io : public V4l2Io {
   std::atomic<bool> unplugged{false};
 };
 
+// Devices that differ only in their name and capabilities.
+class CardIo : public FakeV4l2Io {
+ public:
+  using Cards = std::map<std::string, std::pair<const char*, uint32_t>>;  // name, capabilities
+  explicit CardIo(const Cards& cards) : table(cards) {}
+  bool Open(const std::string& path) override {
+    opened = path;
+    deviceCaps = table.at(path).second;
+    return true;
+  }
+  int Ioctl(unsigned long request, void* argument) override {
+    const int result = FakeV4l2Io::Ioctl(request, argument);
+    if (request == VIDIOC_QUERYCAP)
+      std::strncpy(reinterpret_cast<char*>(static_cast<v4l2_capability*>(argument)->card),
+                   table.at(opened).first, 31);
+    return result;
+  }
+
+ private:
+  const Cards& table;
+};
+
 v4l2_frmsizeenum Discrete(uint32_t w, uint32_t h) {
   v4l2_frmsizeenum size{};
   size.type = V4L2_FRMSIZE_TYPE_DISCRETE;
@@ -276,6 +302,32 @@ TEST(V4l2DeviceTest, TheFirstDeviceThatCapturesIsDriverZero) {
       "/dev/video2");
   EXPECT_EQ(made.size(), 3u);
   EXPECT_EQ(FindCaptureDevice({}, factory), "");
+}
+
+TEST(V4l2DeviceTest, CaptureDevicesAreListedByNameWithTheirStableLink) {
+  // Device files stand in for /dev/video0..2; video1 is a camera's metadata node.
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  std::vector<std::string> nodes;
+  for (const char* name : {"video0", "video1", "video2"}) {
+    nodes.push_back(folder + "/" + name);
+    std::ofstream(nodes.back()) << "";
+  }
+  ASSERT_EQ(mkdir((folder + "/by-id").c_str(), 0755), 0);
+  ASSERT_EQ(symlink(nodes[2].c_str(), (folder + "/by-id/usb-Acme_Cam_42-video-index0").c_str()), 0);
+  const CardIo::Cards cards{
+      {nodes[0], {"Integrated Camera", V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING}},
+      {nodes[1], {"Acme Cam", V4L2_CAP_META_CAPTURE}},
+      {nodes[2], {"Acme Cam", V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING}},
+  };
+  const std::vector<CaptureDevice> devices =
+      ListCaptureDevices(nodes, folder + "/by-id", [&] { return std::make_unique<CardIo>(cards); });
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_EQ(devices[0].path, nodes[0]);  // no link leads to it: kept by its node
+  EXPECT_EQ(devices[0].name, "Integrated Camera");
+  EXPECT_EQ(devices[1].path, folder + "/by-id/usb-Acme_Cam_42-video-index0");
+  EXPECT_EQ(devices[1].node, nodes[2]);
+  EXPECT_EQ(devices[1].name, "Acme Cam");
 }
 
 class V4l2CameraTest : public ::testing::Test {
