@@ -26,8 +26,10 @@
 #include "inspection/methodwindows.h"
 #include "platform/formcontrols.h"
 #include "platform/modalwindow.h"
+#include "platform/platformsettings.h"
 #include "shell/about.h"
 #include "shell/avvioautomatico.h"
+#include "shell/logretention.h"
 #include "shell/opzioni.h"
 #include "shell/utilita.h"
 
@@ -236,6 +238,10 @@ void TMainForm::FormShow() {
   errorLog = new Log("ERR");
   eventLog = new Log("EV");
   LogEvent("*** APERTURA PROGROGRAMMA ***");
+  // Owned by the window; deletes old daily logs now and after each midnight.
+  (new LogRetention(ProgramSubfolder("log"),
+                    LoadPlatformSettings(PlatformSettingsPath()).logRetentionDays, this))
+      ->Start();
 
   background = new QPixmap(PicturePath("background"));
   BackGndImg->setPixmap(*background);
