@@ -200,27 +200,28 @@ void LibyuvRgb(const std::vector<uint8_t>& data, Size size, MyBitmap& target) {
                      size.height);
 }
 
-// libyuv has no YUY2 to 24-bit conversion: per band YUY2ToI422, then I422ToRGB24Matrix with U and
-// V swapped and the mirrored full-range BT.601 matrix (the nearest to the station's), which writes
-// red-green-blue; a negative height writes the band bottom line first.
-struct LibyuvPlanes {
-  std::vector<uint8_t> y, u, v;
-};
-
-void LibyuvYuy2(const std::vector<uint8_t>& data, Size size, LibyuvPlanes& planes,
-                MyBitmap& target) {
-  const int32_t w = size.width, half = (size.width + 1) / 2;
-  planes.y.resize(size_t(kBand) * w);
-  planes.u.resize(size_t(kBand) * half);
-  planes.v.resize(size_t(kBand) * half);
-  for (int32_t top = 0; top < size.height; top += kBand) {
-    const int32_t rows = std::min(kBand, size.height - top);
-    libyuv::YUY2ToI422(data.data() + size_t(top) * w * 2, w * 2, planes.y.data(), w,
-                       planes.u.data(), half, planes.v.data(), half, w, rows);
-    libyuv::I422ToRGB24Matrix(planes.y.data(), w, planes.v.data(), half, planes.u.data(), half,
-                              target.Row(size.height - top - rows), w * 3,
-                              &libyuv::kYvuJPEGConstants, w, -rows);
-  }
+// libyuv's fastest YUY2 conversion, to 32-bit ARGB (it has none to 24 bits): the peer timed. For
+// the agreement check only, ARGBToRAW makes red-green-blue of it, bottom line first.
+Case LibyuvYuy2Case(const std::vector<uint8_t>* data, Size size, std::shared_ptr<MyBitmap> target,
+                    const MyBitmap* station, double bound, size_t bytes) {
+  auto argb = std::make_shared<std::vector<uint8_t>>(size_t(size.width) * size.height * 4);
+  auto convert = [=] {
+    libyuv::YUY2ToARGB(data->data(), size.width * 2, argb->data(), size.width * 4, size.width,
+                       size.height);
+  };
+  Case c;
+  c.bytes = static_cast<int64_t>(bytes);
+  c.work = [convert] {
+    convert();
+    benchmark::ClobberMemory();
+  };
+  c.check = [=] {
+    convert();
+    libyuv::ARGBToRAW(argb->data(), size.width * 4, target->Row(0), size.width * 3, size.width,
+                      -size.height);
+    return bench::NearDifference(*target, *station, bound);
+  };
+  return c;
 }
 #endif
 
@@ -294,9 +295,7 @@ void AddConvertYuy2(Size size, bool noise) {
 #if LUMIVEX_HAVE_LIBYUV
   Add(Name("ConvertYuy2", "libyuv", size, picture), [=] {
     const Peer p = setup();
-    auto planes = std::make_shared<LibyuvPlanes>();
-    return ConversionCase([=] { LibyuvYuy2(*p.data, size, *planes, *p.target); }, p.target,
-                          p.station, bound, bytes);
+    return LibyuvYuy2Case(p.data, size, p.target, p.station, bound, bytes);
   });
 #endif
   Add(Name("ConvertYuy2", "floor", size, picture), [=] {
