@@ -19,7 +19,7 @@ class LibV4l2Io : public V4l2Io {
   ~LibV4l2Io() override { Close(); }
   bool Open(const std::string& path) override {
     Close();
-    fd = v4l2_open(path.c_str(), O_RDWR | O_NONBLOCK, 0);
+    fd = v4l2_open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC, 0);
     return fd >= 0;
   }
   void Close() override {
