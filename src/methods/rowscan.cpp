@@ -1,0 +1,236 @@
+// Compiled once per instruction set: foreach_target.h includes this file again for each.
+#include "methods/rowscan.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "methods/rowscan.cpp"
+#include <hwy/foreach_target.h>  // must come before highway.h
+#include <hwy/highway.h>
+
+#ifndef LUMIVEX_ROWSCAN_ONCE
+#define LUMIVEX_ROWSCAN_ONCE
+namespace rowscan {
+
+// Byte j of a run of pixels is channel j % 3. Masks of the red and the green bytes, long enough for
+// three vectors of the widest instruction set; blue is what the others leave.
+template <int kChannel>
+struct ChannelBytes {
+  alignas(64) uint8_t bytes[3 * 256];
+  constexpr ChannelBytes() : bytes() {
+    for (int j = 0; j < 3 * 256; ++j) bytes[j] = j % 3 == kChannel ? 0xFF : 0;
+  }
+};
+constexpr ChannelBytes<0> kRedBytes;
+constexpr ChannelBytes<1> kGreenBytes;
+
+inline int32_t Distance(uint8_t a, uint8_t b) {
+  return a > b ? a - b : b - a;
+}
+
+// One pixel as the vector passes judge it.
+inline bool PixelMatches(const uint8_t* p, const RowColour& c) {
+  return Distance(p[0], c.r) <= c.limit && Distance(p[1], c.g) <= c.limit &&
+         Distance(p[2], c.b) <= c.limit;
+}
+
+inline bool PixelIsCandidate(const uint8_t* p, const RowColour& c, uint8_t sumCap) {
+  const int32_t sum = Distance(p[0], c.r) + Distance(p[1], c.g) + Distance(p[2], c.b);
+  return PixelMatches(p, c) && (sum > 255 ? 255 : sum) <= sumCap;
+}
+
+}  // namespace rowscan
+#endif
+
+HWY_BEFORE_NAMESPACE();
+namespace rowscan {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+using D8 = hn::ScalableTag<uint8_t>;
+using V8 = hn::Vec<D8>;
+
+HWY_INLINE V8 AbsDiff8(V8 a, V8 b) {
+  return hn::Or(hn::SaturatedSub(a, b), hn::SaturatedSub(b, a));
+}
+
+// The colour spread over vectors, one channel each.
+struct Target {
+  V8 r, g, b, limit;
+  explicit Target(const RowColour& c)
+      : r(hn::Set(D8(), c.r)),
+        g(hn::Set(D8(), c.g)),
+        b(hn::Set(D8(), c.b)),
+        limit(hn::Set(D8(), c.limit)) {}
+};
+
+// The channel differences of the vector of pixels at p, their largest and their saturated sum.
+HWY_INLINE void Differences(const uint8_t* HWY_RESTRICT p, const Target& t, V8& worst, V8& sum) {
+  const D8 d;
+  V8 r, g, b;
+  hn::LoadInterleaved3(d, p, r, g, b);
+  const V8 dr = AbsDiff8(r, t.r), dg = AbsDiff8(g, t.g), db = AbsDiff8(b, t.b);
+  worst = hn::Max(dr, hn::Max(dg, db));
+  sum = hn::SaturatedAdd(hn::SaturatedAdd(dr, dg), db);
+}
+
+HWY_INLINE auto MatchMask(const uint8_t* HWY_RESTRICT p, const Target& t) {
+  const D8 d;
+  V8 r, g, b;
+  hn::LoadInterleaved3(d, p, r, g, b);
+  const V8 worst = hn::Max(AbsDiff8(r, t.r), hn::Max(AbsDiff8(g, t.g), AbsDiff8(b, t.b)));
+  return hn::Eq(hn::SaturatedSub(worst, t.limit), hn::Zero(d));
+}
+
+size_t FindCandidateImpl(const uint8_t* HWY_RESTRICT pixels, size_t from, size_t count,
+                         const RowColour& colour, uint8_t sumCap) {
+  const D8 d;
+  const size_t n = hn::Lanes(d);
+  if (count < n) {
+    for (size_t i = from; i < count; ++i)
+      if (PixelIsCandidate(pixels + 3 * i, colour, sumCap)) return i;
+    return count;
+  }
+  const Target t(colour);
+  const V8 cap = hn::Set(d, sumCap);
+  auto candidates = [&](size_t i) {
+    V8 worst, sum;
+    Differences(pixels + 3 * i, t, worst, sum);
+    const V8 excess = hn::Or(hn::SaturatedSub(worst, t.limit), hn::SaturatedSub(sum, cap));
+    return hn::Eq(excess, hn::Zero(d));
+  };
+  size_t i = from;
+  for (; i + n <= count; i += n) {
+    const auto m = candidates(i);
+    if (!hn::AllFalse(d, m)) return i + hn::FindKnownFirstTrue(d, m);
+  }
+  if (i < count) {
+    // The last n pixels, without those already seen.
+    const size_t start = count - n;
+    const auto m = hn::AndNot(hn::FirstN(d, i - start), candidates(start));
+    if (!hn::AllFalse(d, m)) return start + hn::FindKnownFirstTrue(d, m);
+  }
+  return count;
+}
+
+size_t CountMatchesImpl(const uint8_t* HWY_RESTRICT pixels, size_t count, const RowColour& colour) {
+  const D8 d;
+  const size_t n = hn::Lanes(d);
+  size_t total = 0;
+  if (count < n) {
+    for (size_t i = 0; i < count; ++i) total += PixelMatches(pixels + 3 * i, colour);
+    return total;
+  }
+  const Target t(colour);
+  size_t i = 0;
+  for (; i + n <= count; i += n) total += hn::CountTrue(d, MatchMask(pixels + 3 * i, t));
+  if (i < count) {
+    const size_t start = count - n;
+    total +=
+        hn::CountTrue(d, hn::AndNot(hn::FirstN(d, i - start), MatchMask(pixels + 3 * start, t)));
+  }
+  return total;
+}
+
+void AddMatchesImpl(const uint8_t* HWY_RESTRICT pixels, size_t count, const RowColour& colour,
+                    uint8_t* HWY_RESTRICT counts) {
+  const D8 d;
+  const size_t n = hn::Lanes(d);
+  if (count < n) {
+    for (size_t i = 0; i < count; ++i) counts[i] += PixelMatches(pixels + 3 * i, colour);
+    return;
+  }
+  const Target t(colour);
+  const V8 one = hn::Set(d, 1);
+  size_t i = 0;
+  for (; i + n <= count; i += n) {
+    const V8 added = hn::IfThenElseZero(MatchMask(pixels + 3 * i, t), one);
+    hn::StoreU(hn::Add(hn::LoadU(d, counts + i), added), d, counts + i);
+  }
+  if (i < count) {
+    const size_t start = count - n;
+    const auto m = hn::AndNot(hn::FirstN(d, i - start), MatchMask(pixels + 3 * start, t));
+    hn::StoreU(hn::Add(hn::LoadU(d, counts + start), hn::IfThenElseZero(m, one)), d,
+               counts + start);
+  }
+}
+
+// The sums over whole vectors of bytes; returns how many bytes they took. Without b, a's bytes
+// themselves are the differences.
+template <bool kBlack>
+HWY_INLINE size_t AddVectorDiffs(const uint8_t* HWY_RESTRICT a, const uint8_t* HWY_RESTRICT b,
+                                 size_t bytes, uint64_t sums[3]) {
+  const D8 d;
+  const hn::Repartition<uint64_t, D8> d64;
+  const size_t n = hn::Lanes(d);
+  const V8 red0 = hn::Load(d, kRedBytes.bytes), red1 = hn::LoadU(d, kRedBytes.bytes + n),
+           red2 = hn::LoadU(d, kRedBytes.bytes + 2 * n);
+  const V8 green0 = hn::Load(d, kGreenBytes.bytes), green1 = hn::LoadU(d, kGreenBytes.bytes + n),
+           green2 = hn::LoadU(d, kGreenBytes.bytes + 2 * n);
+  auto total = hn::Zero(d64), red = hn::Zero(d64), green = hn::Zero(d64);
+  auto step = [&](size_t offset, V8 redMask, V8 greenMask) {
+    const V8 va = hn::LoadU(d, a + offset);
+    const V8 diff = kBlack ? va : AbsDiff8(va, hn::LoadU(d, b + offset));
+    total = hn::Add(total, hn::SumsOf8(diff));
+    red = hn::Add(red, hn::SumsOf8(hn::And(diff, redMask)));
+    green = hn::Add(green, hn::SumsOf8(hn::And(diff, greenMask)));
+  };
+  size_t i = 0;
+  for (; i + 3 * n <= bytes; i += 3 * n) {
+    step(i, red0, green0);
+    step(i + n, red1, green1);
+    step(i + 2 * n, red2, green2);
+  }
+  if (i + n <= bytes) {
+    step(i, red0, green0);
+    i += n;
+    if (i + n <= bytes) {
+      step(i, red1, green1);
+      i += n;
+    }
+  }
+  const uint64_t all = hn::GetLane(hn::SumOfLanes(d64, total));
+  const uint64_t r = hn::GetLane(hn::SumOfLanes(d64, red));
+  const uint64_t g = hn::GetLane(hn::SumOfLanes(d64, green));
+  sums[0] += r;
+  sums[1] += g;
+  sums[2] += all - r - g;
+  return i;
+}
+
+void AddAbsDiffsImpl(const uint8_t* HWY_RESTRICT a, const uint8_t* HWY_RESTRICT b, size_t count,
+                     uint64_t* HWY_RESTRICT sums) {
+  const size_t bytes = 3 * count;
+  size_t i = b ? AddVectorDiffs<false>(a, b, bytes, sums) : AddVectorDiffs<true>(a, b, bytes, sums);
+  // Whole vectors end on a channel boundary only by chance: the rest byte by byte.
+  for (; i < bytes; ++i) sums[i % 3] += b ? Distance(a[i], b[i]) : a[i];
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace rowscan
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace rowscan {
+HWY_EXPORT(FindCandidateImpl);
+HWY_EXPORT(CountMatchesImpl);
+HWY_EXPORT(AddMatchesImpl);
+HWY_EXPORT(AddAbsDiffsImpl);
+}  // namespace rowscan
+
+size_t FindCandidate(const uint8_t* pixels, size_t from, size_t count, const RowColour& colour,
+                     uint8_t sumCap) {
+  if (from >= count) return count;
+  return HWY_DYNAMIC_DISPATCH(rowscan::FindCandidateImpl)(pixels, from, count, colour, sumCap);
+}
+
+size_t CountMatches(const uint8_t* pixels, size_t count, const RowColour& colour) {
+  return HWY_DYNAMIC_DISPATCH(rowscan::CountMatchesImpl)(pixels, count, colour);
+}
+
+void AddMatches(const uint8_t* pixels, size_t count, const RowColour& colour, uint8_t* counts) {
+  HWY_DYNAMIC_DISPATCH(rowscan::AddMatchesImpl)(pixels, count, colour, counts);
+}
+
+void AddAbsDiffs(const uint8_t* a, const uint8_t* b, size_t count, uint64_t sums[3]) {
+  HWY_DYNAMIC_DISPATCH(rowscan::AddAbsDiffsImpl)(a, b, count, sums);
+}
+#endif
