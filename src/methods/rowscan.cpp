@@ -80,13 +80,14 @@ HWY_INLINE auto MatchMask(const uint8_t* HWY_RESTRICT p, const Target& t) {
   return hn::Eq(hn::SaturatedSub(worst, t.limit), hn::Zero(d));
 }
 
-size_t FindCandidateImpl(const uint8_t* HWY_RESTRICT pixels, size_t from, size_t count,
-                         const RowColour& colour, uint8_t sumCap) {
+template <bool kAllowed>
+size_t FindCandidates(const uint8_t* HWY_RESTRICT pixels, const uint8_t* HWY_RESTRICT allowed,
+                      size_t from, size_t count, const RowColour& colour, uint8_t sumCap) {
   const D8 d;
   const size_t n = hn::Lanes(d);
   if (count < n) {
     for (size_t i = from; i < count; ++i)
-      if (PixelIsCandidate(pixels + 3 * i, colour, sumCap)) return i;
+      if ((!kAllowed || allowed[i]) && PixelIsCandidate(pixels + 3 * i, colour, sumCap)) return i;
     return count;
   }
   const Target t(colour);
@@ -94,7 +95,8 @@ size_t FindCandidateImpl(const uint8_t* HWY_RESTRICT pixels, size_t from, size_t
   auto candidates = [&](size_t i) {
     V8 worst, sum;
     Differences(pixels + 3 * i, t, worst, sum);
-    const V8 excess = hn::Or(hn::SaturatedSub(worst, t.limit), hn::SaturatedSub(sum, cap));
+    V8 excess = hn::Or(hn::SaturatedSub(worst, t.limit), hn::SaturatedSub(sum, cap));
+    if (kAllowed) excess = hn::Or(excess, hn::Not(hn::LoadU(d, allowed + i)));
     return hn::Eq(excess, hn::Zero(d));
   };
   size_t i = from;
@@ -109,6 +111,12 @@ size_t FindCandidateImpl(const uint8_t* HWY_RESTRICT pixels, size_t from, size_t
     if (!hn::AllFalse(d, m)) return start + hn::FindKnownFirstTrue(d, m);
   }
   return count;
+}
+
+size_t FindCandidateImpl(const uint8_t* HWY_RESTRICT pixels, const uint8_t* HWY_RESTRICT allowed,
+                         size_t from, size_t count, const RowColour& colour, uint8_t sumCap) {
+  return allowed ? FindCandidates<true>(pixels, allowed, from, count, colour, sumCap)
+                 : FindCandidates<false>(pixels, allowed, from, count, colour, sumCap);
 }
 
 size_t CountMatchesImpl(const uint8_t* HWY_RESTRICT pixels, size_t count, const RowColour& colour) {
@@ -153,39 +161,87 @@ void AddMatchesImpl(const uint8_t* HWY_RESTRICT pixels, size_t count, const RowC
   }
 }
 
-// The sums over whole vectors of bytes; returns how many bytes they took. Without b, a's bytes
-// themselves are the differences.
+void AdvanceRunsImpl(const uint8_t* HWY_RESTRICT pixels, size_t count, const RowColour& colour,
+                     uint8_t least, uint8_t* HWY_RESTRICT runs, uint8_t* HWY_RESTRICT tall) {
+  const D8 d;
+  const size_t n = hn::Lanes(d);
+  if (count < n) {
+    for (size_t i = 0; i < count; ++i) {
+      runs[i] = PixelMatches(pixels + 3 * i, colour) ? (runs[i] == 255 ? 255 : runs[i] + 1) : 0;
+      tall[i] = runs[i] >= least ? 0xFF : 0;
+    }
+    return;
+  }
+  const Target t(colour);
+  const V8 one = hn::Set(d, 1), all = hn::Set(d, 0xFF), leastV = hn::Set(d, least);
+  // Lanes below `keep` were advanced already and stay as they are.
+  auto step = [&](size_t i, size_t keep) {
+    const V8 old = hn::LoadU(d, runs + i);
+    const V8 advanced =
+        hn::IfThenElseZero(MatchMask(pixels + 3 * i, t), hn::SaturatedAdd(old, one));
+    const V8 now = hn::IfThenElse(hn::FirstN(d, keep), old, advanced);
+    hn::StoreU(now, d, runs + i);
+    hn::StoreU(hn::IfThenElseZero(hn::Eq(hn::SaturatedSub(leastV, now), hn::Zero(d)), all), d,
+               tall + i);
+  };
+  size_t i = 0;
+  for (; i + n <= count; i += n) step(i, 0);
+  if (i < count) step(count - n, i - (count - n));
+}
+
+void AndShiftedImpl(const uint8_t* HWY_RESTRICT in, size_t count, size_t shift,
+                    uint8_t* HWY_RESTRICT out) {
+  const D8 d;
+  const size_t n = hn::Lanes(d);
+  if (count < n) {
+    for (size_t i = 0; i < count; ++i) out[i] = in[i] & in[i + shift];
+    return;
+  }
+  auto step = [&](size_t i) {
+    hn::StoreU(hn::And(hn::LoadU(d, in + i), hn::LoadU(d, in + i + shift)), d, out + i);
+  };
+  size_t i = 0;
+  for (; i + n <= count; i += n) step(i);
+  // The last n again: in is not written, so the overlap gives the same bytes.
+  if (i < count) step(count - n);
+}
+
+// The sums over the bytes that whole vectors reach; returns how many bytes that is. Without b,
+// a's bytes themselves are the differences.
 template <bool kBlack>
 HWY_INLINE size_t AddVectorDiffs(const uint8_t* HWY_RESTRICT a, const uint8_t* HWY_RESTRICT b,
                                  size_t bytes, uint64_t sums[3]) {
   const D8 d;
   const hn::Repartition<uint64_t, D8> d64;
   const size_t n = hn::Lanes(d);
-  const V8 red0 = hn::Load(d, kRedBytes.bytes), red1 = hn::LoadU(d, kRedBytes.bytes + n),
-           red2 = hn::LoadU(d, kRedBytes.bytes + 2 * n);
-  const V8 green0 = hn::Load(d, kGreenBytes.bytes), green1 = hn::LoadU(d, kGreenBytes.bytes + n),
-           green2 = hn::LoadU(d, kGreenBytes.bytes + 2 * n);
-  auto total = hn::Zero(d64), red = hn::Zero(d64), green = hn::Zero(d64);
-  auto step = [&](size_t offset, V8 redMask, V8 greenMask) {
+  if (bytes < n) return 0;
+  auto differences = [&](size_t offset) {
     const V8 va = hn::LoadU(d, a + offset);
-    const V8 diff = kBlack ? va : AbsDiff8(va, hn::LoadU(d, b + offset));
+    return kBlack ? va : AbsDiff8(va, hn::LoadU(d, b + offset));
+  };
+  // The masks of a vector starting at byte j depend on j % 3 alone.
+  auto redAt = [&](size_t j) { return hn::LoadU(d, kRedBytes.bytes + j % 3); };
+  auto greenAt = [&](size_t j) { return hn::LoadU(d, kGreenBytes.bytes + j % 3); };
+  const V8 red0 = redAt(0), red1 = redAt(n), red2 = redAt(2 * n);
+  const V8 green0 = greenAt(0), green1 = greenAt(n), green2 = greenAt(2 * n);
+  auto total = hn::Zero(d64), red = hn::Zero(d64), green = hn::Zero(d64);
+  auto add = [&](V8 diff, V8 redMask, V8 greenMask) {
     total = hn::Add(total, hn::SumsOf8(diff));
     red = hn::Add(red, hn::SumsOf8(hn::And(diff, redMask)));
     green = hn::Add(green, hn::SumsOf8(hn::And(diff, greenMask)));
   };
   size_t i = 0;
   for (; i + 3 * n <= bytes; i += 3 * n) {
-    step(i, red0, green0);
-    step(i + n, red1, green1);
-    step(i + 2 * n, red2, green2);
+    add(differences(i), red0, green0);
+    add(differences(i + n), red1, green1);
+    add(differences(i + 2 * n), red2, green2);
   }
-  if (i + n <= bytes) {
-    step(i, red0, green0);
-    i += n;
-    if (i + n <= bytes) {
-      step(i, red1, green1);
-      i += n;
-    }
+  for (; i + n <= bytes; i += n) add(differences(i), redAt(i), greenAt(i));
+  if (i < bytes) {
+    // The last n bytes, without those already added.
+    const size_t start = bytes - n;
+    add(hn::IfThenZeroElse(hn::FirstN(d, i - start), differences(start)), redAt(start),
+        greenAt(start));
   }
   const uint64_t all = hn::GetLane(hn::SumOfLanes(d64, total));
   const uint64_t r = hn::GetLane(hn::SumOfLanes(d64, red));
@@ -193,14 +249,14 @@ HWY_INLINE size_t AddVectorDiffs(const uint8_t* HWY_RESTRICT a, const uint8_t* H
   sums[0] += r;
   sums[1] += g;
   sums[2] += all - r - g;
-  return i;
+  return bytes;
 }
 
 void AddAbsDiffsImpl(const uint8_t* HWY_RESTRICT a, const uint8_t* HWY_RESTRICT b, size_t count,
                      uint64_t* HWY_RESTRICT sums) {
   const size_t bytes = 3 * count;
   size_t i = b ? AddVectorDiffs<false>(a, b, bytes, sums) : AddVectorDiffs<true>(a, b, bytes, sums);
-  // Whole vectors end on a channel boundary only by chance: the rest byte by byte.
+  // Fewer bytes than a vector: one by one.
   for (; i < bytes; ++i) sums[i % 3] += b ? Distance(a[i], b[i]) : a[i];
 }
 
@@ -213,13 +269,16 @@ namespace rowscan {
 HWY_EXPORT(FindCandidateImpl);
 HWY_EXPORT(CountMatchesImpl);
 HWY_EXPORT(AddMatchesImpl);
+HWY_EXPORT(AdvanceRunsImpl);
+HWY_EXPORT(AndShiftedImpl);
 HWY_EXPORT(AddAbsDiffsImpl);
 }  // namespace rowscan
 
-size_t FindCandidate(const uint8_t* pixels, size_t from, size_t count, const RowColour& colour,
-                     uint8_t sumCap) {
+size_t FindCandidate(const uint8_t* pixels, const uint8_t* allowed, size_t from, size_t count,
+                     const RowColour& colour, uint8_t sumCap) {
   if (from >= count) return count;
-  return HWY_DYNAMIC_DISPATCH(rowscan::FindCandidateImpl)(pixels, from, count, colour, sumCap);
+  return HWY_DYNAMIC_DISPATCH(rowscan::FindCandidateImpl)(pixels, allowed, from, count, colour,
+                                                          sumCap);
 }
 
 size_t CountMatches(const uint8_t* pixels, size_t count, const RowColour& colour) {
@@ -228,6 +287,15 @@ size_t CountMatches(const uint8_t* pixels, size_t count, const RowColour& colour
 
 void AddMatches(const uint8_t* pixels, size_t count, const RowColour& colour, uint8_t* counts) {
   HWY_DYNAMIC_DISPATCH(rowscan::AddMatchesImpl)(pixels, count, colour, counts);
+}
+
+void AdvanceRuns(const uint8_t* pixels, size_t count, const RowColour& colour, uint8_t least,
+                 uint8_t* runs, uint8_t* tall) {
+  HWY_DYNAMIC_DISPATCH(rowscan::AdvanceRunsImpl)(pixels, count, colour, least, runs, tall);
+}
+
+void AndShifted(const uint8_t* in, size_t count, size_t shift, uint8_t* out) {
+  HWY_DYNAMIC_DISPATCH(rowscan::AndShiftedImpl)(in, count, shift, out);
 }
 
 void AddAbsDiffs(const uint8_t* a, const uint8_t* b, size_t count, uint64_t sums[3]) {

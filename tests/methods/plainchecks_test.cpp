@@ -35,13 +35,14 @@ void ForEachInstructionSet(Check check) {
   hwy::SetSupportedTargetsForTest(0);
 }
 
-// How the pixels of a frame are drawn: near the colour (each channel off by 0, by the limit, by one
-// more than it or by a random amount within it), black, or any colour.
+// How the pixels of a frame are drawn: near the colour (each channel off by 0, by the limit, by a
+// random amount within it or, unless within, by one more than the limit), black, or any colour.
 struct Mix {
   const char* name;
   int nearPercent;
   int blackPercent;
-  bool exact = true;  // false: no channel of a near pixel is exactly the colour's
+  bool exact = true;    // false: no channel of a near pixel is exactly the colour's
+  bool within = false;  // true: near pixels all match
 };
 
 const Mix kMixes[] = {
@@ -49,29 +50,31 @@ const Mix kMixes[] = {
     {"dense near, never exact", 60, 4, false},
     {"mostly black", 15, 75},
     {"nearly all near", 97, 0},
+    // Blocks of neighbours mostly match; the smallest sum and its ties decide.
+    {"nearly all matching, never exact", 97, 0, false, true},
 };
 
-uint8_t Near(uint8_t value, int32_t limit, bool exact, std::mt19937& random) {
+uint8_t Near(uint8_t value, int32_t limit, const Mix& mix, std::mt19937& random) {
   const int32_t l = std::max(limit, 0);
   int32_t by = 0;
-  switch (random() % 6) {
+  switch (random() % (mix.within ? 4 : 6)) {
     case 0:
-      by = exact ? 0 : l;
+      by = mix.exact ? 0 : l;
       break;
     case 1:
       by = -l;
       break;
     case 2:
-      by = l;
+      by = static_cast<int32_t>(random() % (2 * l + 1)) - l;
       break;
     case 3:
-      by = -l - 1;
+      by = l;
       break;
     case 4:
-      by = l + 1;
+      by = -l - 1;
       break;
     default:
-      by = static_cast<int32_t>(random() % (2 * l + 1)) - l;
+      by = l + 1;
   }
   return static_cast<uint8_t>(std::clamp(value + by, 0, 255));
 }
@@ -84,9 +87,8 @@ std::unique_ptr<MyBitmap> Draw(int32_t width, int32_t height, Rgb colour, int32_
     for (int32_t x = 0; x < width; ++x) {
       const int pick = static_cast<int>(random() % 100);
       if (pick < mix.nearPercent)
-        frame->SetPixel(x, y, Near(colour.r, limit, mix.exact, random),
-                        Near(colour.g, limit, mix.exact, random),
-                        Near(colour.b, limit, mix.exact, random));
+        frame->SetPixel(x, y, Near(colour.r, limit, mix, random),
+                        Near(colour.g, limit, mix, random), Near(colour.b, limit, mix, random));
       else if (pick >= mix.nearPercent + mix.blackPercent)
         frame->SetPixel(x, y, random() % 256, random() % 256, random() % 256);
     }
@@ -207,6 +209,35 @@ TEST(FastChecks, FindBestMatchAnswersAsThePlainLoop) {
           }
         }
       }
+    }
+  }
+}
+
+TEST(FastChecks, FindBestMatchWithLargeBlocks) {
+  // Blocks up to 254 pixels high are counted by vector passes, larger ones pixel by pixel.
+  const Taught& taught = kTaught[0];
+  const Mix allMatching{"all matching", 100, 0, true, true};
+  const auto frame = Draw(258, 257, taught.colour, ChannelLimit(taught.tolerance), allMatching, 7);
+  frame->SetPixel(129, 128, 0, 0, 0);  // fails every block that holds it
+  struct FrameSize {
+    int32_t width, height;
+  };
+  for (const FrameSize size : {FrameSize{258, 257}, FrameSize{263, 261}}) {
+    SCOPED_TRACE(testing::Message() << "frame " << size.width << " x " << size.height);
+    for (int32_t n : {127, 128, 129}) {
+      SCOPED_TRACE(testing::Message() << "N " << n);
+      const ColourTarget target{taught.colour.r, taught.colour.g, taught.colour.b, taught.tolerance,
+                                n};
+      const SearchRegion r = WholeFrame(size.width, size.height);
+      const Answer plain = Ask([&](int32_t& x, int32_t& y) {
+        return plain::FindBestMatch(target, *frame, size.width, size.height, r, x, y);
+      });
+      ForEachInstructionSet([&] {
+        EXPECT_EQ(Ask([&](int32_t& x, int32_t& y) {
+                    return FindBestMatch(target, *frame, size.width, size.height, r, x, y);
+                  }),
+                  plain);
+      });
     }
   }
 }
@@ -355,7 +386,7 @@ TEST(FastChecks, FindLineAnswersAsThePlainLoop) {
       {"frame larger than the bitmap", 130, 9, 150, 12},
       {"frame smaller than the bitmap", 90, 8, 40, 5},
       // More columns than a strip of the column search, more rows than its byte counters hold.
-      {"strips and counters", 600, 300, 600, 300},
+      {"strips and counters", 520, 260, 520, 260},
       {"no bitmap", 0, 0, 5, 4},
   };
   const LineAxis axes[] = {LineAxis::kHorizontal, LineAxis::kVertical};
