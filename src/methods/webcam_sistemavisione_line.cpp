@@ -51,14 +51,18 @@ struct LineSearch {
 
   // Columns from the left, a strip of them at a time: one pass over the strip's rows counts the
   // matches of every column, then the first column with enough is searched again for the row.
+  // Strips start narrow and widen, so that a line near the left costs little more than its
+  // columns.
   bool FindColumn() const {
-    constexpr int64_t kStrip = 512;
+    constexpr int64_t kFirstStrip = 64, kStrip = 512;
     const int64_t inside = std::min(frame.Width(), frameWidth);
     const int64_t rows = std::min(frame.Height(), frameHeight);
     const int64_t beyond = blackMatches ? frameHeight - rows : 0;
+    int64_t strip = kFirstStrip;
     // Unless the bitmap's rows can make up the count, no column inside it has a line.
-    for (int64_t x0 = 0; x0 < inside && rows + beyond >= needed; x0 += kStrip) {
-      const int64_t width = std::min(kStrip, inside - x0);
+    for (int64_t x0 = 0; x0 < inside && rows + beyond >= needed;
+         x0 += strip, strip = std::min(2 * strip, kStrip)) {
+      const int64_t width = std::min(strip, inside - x0);
       uint32_t totals[kStrip] = {};
       uint8_t counts[kStrip] = {};
       auto moveOn = [&] {
