@@ -1,6 +1,7 @@
 #include "methods/webcam_sistemavisione_line.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "methods/rowscan.h"
 
@@ -67,7 +68,7 @@ struct LineSearch {
       uint8_t counts[kStrip] = {};
       auto moveOn = [&] {
         for (int64_t i = 0; i < width; ++i) totals[i] += counts[i];
-        std::fill(counts, counts + width, 0);
+        std::fill(std::begin(counts), std::end(counts), 0);
       };
       for (int64_t y = 0; y < rows; ++y) {
         AddMatches(frame.Row(static_cast<int32_t>(y)) + 3 * x0, width, colour, counts);
