@@ -50,8 +50,9 @@ bool AreaWithinTolerance(const MyBitmap& frame, const MyBitmap* reference, int64
   if (fromX <= toX) {
     for (int64_t y = fromY; y <= toY; ++y) {
       AddRow(RowOf(&frame, y), RowOf(reference, y), fromX, toX, sums);
-      // Sums only grow: once a mean is past the threshold the answer is no.
-      if (!within()) return false;
+      // Sums only grow: once a mean is past the threshold the answer is no. Looked at every few
+      // rows, which costs less than the rows themselves.
+      if ((y - fromY) % 16 == 15 && !within()) return false;
     }
   }
   return within();

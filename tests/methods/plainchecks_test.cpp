@@ -255,6 +255,7 @@ const Pair kPairs[] = {
     {"same size, odd width", 67, 5, 67, 5},
     {"reference wider and lower", 130, 3, 150, 2},
     {"reference narrower and taller", 90, 4, 33, 7},
+    {"taller than the early look at the sums", 21, 40, 21, 40},
     {"no reference", 50, 6, 0, 0, false},
     {"no frame pixels", 0, 0, 40, 3},
 };
