@@ -11,12 +11,14 @@
 namespace rowscan {
 
 // Byte j of a run of pixels is channel j % 3. Masks of the red and the green bytes, long enough for
-// three vectors of the widest instruction set; blue is what the others leave.
+// a vector of the widest instruction set (256 bytes) from any of the first three; blue is what
+// the others leave.
 template <int kChannel>
 struct ChannelBytes {
-  alignas(64) uint8_t bytes[3 * 256];
+  static constexpr int kLength = 256 + 2;
+  uint8_t bytes[kLength];
   constexpr ChannelBytes() : bytes() {
-    for (int j = 0; j < 3 * 256; ++j) bytes[j] = j % 3 == kChannel ? 0xFF : 0;
+    for (int j = 0; j < kLength; ++j) bytes[j] = j % 3 == kChannel ? 0xFF : 0;
   }
 };
 constexpr ChannelBytes<0> kRedBytes;
@@ -206,8 +208,8 @@ void AndShiftedImpl(const uint8_t* HWY_RESTRICT in, size_t count, size_t shift,
   if (i < count) step(count - n);
 }
 
-// The sums over the bytes that whole vectors reach; returns how many bytes that is. Without b,
-// a's bytes themselves are the differences.
+// The sums over all the bytes, by vectors: returns how many were added, all of them or none when
+// they do not fill a vector. Without b, a's bytes themselves are the differences.
 template <bool kBlack>
 HWY_INLINE size_t AddVectorDiffs(const uint8_t* HWY_RESTRICT a, const uint8_t* HWY_RESTRICT b,
                                  size_t bytes, uint64_t sums[3]) {
