@@ -292,6 +292,7 @@ void WebCam::OnFrame(QWidget*, const CaptureFrame& frameData) {
   if (cam->memoRequested && cam->frame) {
     cam->memoRequested = false;
     const bool converted = cam->ConvertFrame(frameData, *cam->frame);
+    if (converted) cam->frameTime = std::chrono::steady_clock::now();
     if (cam->memoHandler) cam->memoHandler(*cam, converted);
     if (currentWebCam != cam) return;  // the handler ended the capture
   }
@@ -303,7 +304,8 @@ void WebCam::OnFrame(QWidget*, const CaptureFrame& frameData) {
     if (currentWebCam != cam) return;
   }
   if (cam->frameHandler && cam->frame) {
-    cam->ConvertFrame(frameData, *cam->frame);
+    if (cam->ConvertFrame(frameData, *cam->frame))
+      cam->frameTime = std::chrono::steady_clock::now();
     cam->frameHandler(*cam);
   }
 }

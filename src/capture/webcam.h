@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +57,8 @@ class WebCam {
   uint32_t frameBytes = 0;
   uint32_t frameCount = 0;
   MyBitmap* frame = nullptr;
+  // When `frame` last received a converted frame; the epoch until then.
+  std::chrono::steady_clock::time_point frameTime;
   WebCamMemoHandler memoHandler;
   bool memoRequested = false;
   WebCamHandler snapshotHandler;

@@ -1,7 +1,10 @@
 #include "exchange/dispatch.h"
 
+#include <chrono>
 #include <cstdint>
 
+#include "capture/webcam.h"
+#include "exchange/triggerrecord.h"
 #include "inspection/methodwindows.h"
 
 namespace {
@@ -13,9 +16,34 @@ std::string PassReply(int outputCount, const int32_t outputs[4]) {
   return reply;
 }
 
+TriggerObserver& Observer() {
+  static TriggerObserver observer;
+  return observer;
+}
+
+// What the last dispatch did, kept for its trigger's record.
+struct LastInspection {
+  std::string method;
+  int64_t checkUs = 0;
+  int64_t frameAgeMs = 0;
+  bool judgedByWindow = false;
+};
+
+LastInspection& Last() {
+  static LastInspection last;
+  return last;
+}
+
+constexpr size_t kMaxRequestBytes = 299;
+
 }  // namespace
 
-std::string DispatchInspectionOn(const std::vector<DispatchSlot>& windows) {
+void SetTriggerObserver(TriggerObserver observer) {
+  Observer() = std::move(observer);
+}
+
+std::string DispatchInspectionOn(const std::vector<DispatchSlot>& windows,
+                                 const DispatchSlot** decided) {
   bool result = false;
   int32_t outputs[4] = {0, 0, 0, 0};
   const DispatchSlot* last = nullptr;
@@ -24,6 +52,7 @@ std::string DispatchInspectionOn(const std::vector<DispatchSlot>& windows) {
     result = slot.window->RunTestOutputs(outputs);
     last = &slot;
   }
+  if (decided) *decided = last;
   // The last window that ran decides the form of the reply, as it decided the result.
   if (!result || last == nullptr) return "0";
   return PassReply(last->outputs, outputs);
@@ -32,6 +61,43 @@ std::string DispatchInspectionOn(const std::vector<DispatchSlot>& windows) {
 std::string DispatchInspection() {
   std::vector<DispatchSlot> windows;
   for (const MethodWindows& row : MethodWindowTable())
-    windows.push_back({row.testWindow(), row.outputs});
-  return DispatchInspectionOn(windows);
+    windows.push_back({row.testWindow(), row.outputs, row.shortName});
+  const auto start = std::chrono::steady_clock::now();
+  const DispatchSlot* decided = nullptr;
+  std::string reply = DispatchInspectionOn(windows, &decided);
+  const auto end = std::chrono::steady_clock::now();
+  if (Observer()) {
+    LastInspection& last = Last();
+    last.method = decided ? decided->method : "";
+    last.checkUs = std::chrono::duration_cast<std::chrono::microseconds>(end - start).count();
+    last.frameAgeMs =
+        currentWebCam && currentWebCam->frameTime != std::chrono::steady_clock::time_point{}
+            ? std::chrono::duration_cast<std::chrono::milliseconds>(start -
+                                                                    currentWebCam->frameTime)
+                  .count()
+            : -1;
+    last.judgedByWindow = decided != nullptr;
+  }
+  return reply;
+}
+
+void ReportTrigger(const char* channel, const std::string& request, const std::string& reply) {
+  if (!Observer()) return;
+  const LastInspection& last = Last();
+  TriggerRecord record;
+  record.time = std::chrono::system_clock::now();
+  record.channel = channel;
+  record.method = last.method;
+  record.request = request.substr(0, kMaxRequestBytes);
+  record.reply = reply;
+  record.checkUs = last.checkUs;
+  record.frameAgeMs = last.frameAgeMs;
+  if (reply == "0" && last.judgedByWindow && currentWebCam && currentWebCam->frame) {
+    const MyBitmap& frame = *currentWebCam->frame;
+    auto copy = std::make_shared<MyBitmap>(frame.Width(), frame.Height());
+    for (int32_t y = 0; y < frame.Height(); ++y)
+      std::copy(frame.Row(y), frame.Row(y) + 3 * size_t(frame.Width()), copy->Row(y));
+    record.failedFrame = std::move(copy);
+  }
+  Observer()(std::move(record));
 }

@@ -139,6 +139,7 @@ bool PollFileExchangeWith(const std::function<std::string()>& dispatch,
     file.Close();
     // When the reply could not be written, FileReadWrite's own messages are the record.
     if (written) LogEvent("Generato file uscita " + name + " con contenuto: " + reply);
+    if (written) ReportTrigger("file", name, reply);
   }
   // A request whose paths do not fit is not answered, only moved aside so it does not block the
   // requests behind it.

@@ -70,6 +70,7 @@ bool PollSerialExchangeWith(const std::function<std::string()>& dispatch) {
   std::string reply = dispatch();
   serialPort->WriteText(reply.data(), static_cast<int>(reply.size()));
   LogEvent("Scrittura dati in seriale: " + reply);
+  ReportTrigger("serial", received, reply);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/tcpipinout.h"
 
 #include <filesystem>
+#include <mutex>
 
 #include "exchange/dispatch.h"
 #include "exchange/tcpipserver.h"
@@ -23,6 +24,10 @@ constexpr const char* kFileMissing =
     "TIF002: file con parametri TCP/IP ingresso-uscita non trovato.";
 constexpr const char* kReadFailed =
     "TIF003: errore nella lettura da file dei parametri TCP/IP ingresso-uscita.";
+
+// The newest request line, for the journal's record of the inspection that answers it.
+std::mutex lastTcpRequestMutex;
+std::string lastTcpRequest;
 
 }  // namespace
 
@@ -67,6 +72,10 @@ bool SaveTcpParameters() {
 void TcpNotify(const std::string& received, const std::string& sent) {
   if (!received.empty()) {
     LogEvent("Lettura dati da porta Ethernet (Client -> Server): " + received);
+    {
+      std::lock_guard lock(lastTcpRequestMutex);
+      lastTcpRequest = received;
+    }
     tcpRequestPending.store(true);
   }
   if (!sent.empty()) LogEvent("Scrittura dati su porta Ethernet (Server -> Client): " + sent);
@@ -88,7 +97,14 @@ bool PollTcpExchangeWith(const std::function<std::string()>& dispatch) {
   // One inspection answers every connection whose request arrived before it started; a request
   // arriving meanwhile stays waiting for the next tick.
   if (tcpServer->TakeRequests() == 0) return true;
-  tcpServer->PlaceReply(dispatch());
+  const std::string reply = dispatch();
+  tcpServer->PlaceReply(reply);
+  std::string request;
+  {
+    std::lock_guard lock(lastTcpRequestMutex);
+    request = lastTcpRequest;
+  }
+  ReportTrigger("tcp", request, reply);
   return true;
 }
 

@@ -11,6 +11,7 @@
 struct MethodWindows {
   int32_t number = 0;  // the method's number: auto-start value, main-window button, dispatch order
   int outputs = 0;     // how many numbers its pass reply carries after the "1"
+  const char* shortName = "";  // the method in the journal and on the status page
   // Creates the teach window anew, shows it modally, deletes it and clears its global reference.
   // autoOpening: the auto-start opened it, so it goes on to its test by itself.
   void (*openTeach)(QWidget* owner, bool autoOpening) = nullptr;
@@ -32,6 +33,7 @@ template <class Row, class Teach, Teach*& TeachGlobal, class Test, Test*& TestGl
 MethodWindows MethodWindowsRow() {
   return {Row::kNumber,
           Row::kOutputs,
+          Row::kShortName,
           [](QWidget* owner, bool autoOpening) { RunModal(TeachGlobal, owner, autoOpening); },
           [] { return HiddenWindow::Create(TeachGlobal, nullptr); },
           [] { return HiddenWindow::Create(TestGlobal, nullptr); },

@@ -37,6 +37,7 @@ struct DimMethod {
   using Record = DimParams;
   static constexpr int32_t kNumber = 6;
   static constexpr char kFileName[] = "webcam_dim.dat";
+  static constexpr char kShortName[] = "dim";  // in the journal and on the status page
   static constexpr int32_t kDefaultTolerance = kDimDefaultTolerance;
   static constexpr int kOutputs = 4;  // centre X, centre Y, width and height in mm
   static const ParamFileMessages& Messages();

@@ -15,6 +15,7 @@ struct ImageMethod {
   using Record = ImageParams;
   static constexpr int32_t kNumber = 5;
   static constexpr char kFileName[] = "webcam_image.dat";
+  static constexpr char kShortName[] = "image";  // in the journal and on the status page
   static constexpr int32_t kDefaultTolerance = 94;
   static constexpr int kOutputs = 0;  // pass or fail only
   static const ParamFileMessages& Messages();

@@ -13,6 +13,7 @@ struct HorizontalLineMethod {
   static constexpr LineAxis kAxis = LineAxis::kHorizontal;
   static constexpr int32_t kNumber = 4;
   static constexpr char kFileName[] = "webcam_lineaoriz.dat";
+  static constexpr char kShortName[] = "hline";  // in the journal and on the status page
   static constexpr int32_t kDefaultTolerance = 94;
   static constexpr int kOutputs = 2;  // centreX, row
   static const ParamFileMessages& Messages();

@@ -13,6 +13,7 @@ struct VerticalLineMethod {
   static constexpr LineAxis kAxis = LineAxis::kVertical;
   static constexpr int32_t kNumber = 3;
   static constexpr char kFileName[] = "webcam_lineavert.dat";
+  static constexpr char kShortName[] = "vline";  // in the journal and on the status page
   static constexpr int32_t kDefaultTolerance = 94;
   static constexpr int kOutputs = 2;  // column, centreY
   static const ParamFileMessages& Messages();

@@ -29,6 +29,7 @@ struct PointMethod {
   using Record = PointParams;
   static constexpr int32_t kNumber = 1;
   static constexpr char kFileName[] = "webcam_point.dat";
+  static constexpr char kShortName[] = "point";  // in the journal and on the status page
   static constexpr int32_t kDefaultTolerance = 94;
   static constexpr int kOutputs = 2;  // X, Y
   static const ParamFileMessages& Messages();

@@ -23,6 +23,7 @@ struct ZoneMethod {
   using Record = ZoneParams;
   static constexpr int32_t kNumber = 2;
   static constexpr char kFileName[] = "webcam_zona.dat";
+  static constexpr char kShortName[] = "zone";  // in the journal and on the status page
   static constexpr int32_t kDefaultTolerance = 94;
   static constexpr int kOutputs = 0;  // pass or fail only
   static const ParamFileMessages& Messages();

@@ -31,7 +31,7 @@ struct Taught {
   bool whole = true;  // searchWholeImage; false: only at point
   struct {
     int32_t x = 0, y = 0;
-  } point;
+  } point{};
 };
 
 struct Answer {
