@@ -27,8 +27,9 @@
 namespace frameconvert {
 // Both pixels of a group, six bytes red-green-blue.
 void ConvertGroup(const uint8_t* group, uint8_t* rgb);
-// Green of both pixels again, for a group whose c is a multiple of 1000.
-void FixGreen(const uint8_t* group, uint8_t* rgb);
+// Green of both pixels again, for each group with its bit set: groups whose c is a multiple of
+// 1000.
+void FixGreens(const uint8_t* groups, uint8_t* rgb, uint64_t bits);
 }  // namespace frameconvert
 
 HWY_BEFORE_NAMESPACE();
@@ -135,7 +136,7 @@ HWY_INLINE HalfStep ConvertHalf(const uint8_t* HWY_RESTRICT groups) {
 }
 
 // Two vectors of groups, 4 x Lanes(D32) pixels. Returns one bit per group whose green needs
-// FixGreen; the caller fixes them after its loop, which therefore calls nothing.
+// FixGreens; the caller fixes them after its loop, which therefore calls nothing.
 HWY_INLINE uint64_t ConvertStep(const uint8_t* HWY_RESTRICT groups, uint8_t* HWY_RESTRICT rgb) {
   const D8 d8;
   const D32 d32;
@@ -165,11 +166,7 @@ void ConvertGroups(const uint8_t* HWY_RESTRICT groups, size_t count, uint8_t* HW
     HWY_ALIGN uint8_t in[2 * HWY_MAX_BYTES] = {};
     HWY_ALIGN uint8_t out[3 * HWY_MAX_BYTES];
     std::memcpy(in, groups, 4 * count);
-    const uint64_t fix = ConvertStep(in, out);
-    for (uint64_t bits = fix; bits != 0; bits &= bits - 1) {
-      const int i = std::countr_zero(bits);
-      FixGreen(in + 4 * i, out + 6 * i);
-    }
+    FixGreens(in, out, ConvertStep(in, out));
     std::memcpy(rgb, out, 6 * count);
     return;
   }
@@ -194,10 +191,7 @@ void ConvertGroups(const uint8_t* HWY_RESTRICT groups, size_t count, uint8_t* HW
       }
     }
     for (size_t f = 0; f < fixes; ++f)
-      for (uint64_t bits = fixBits[f]; bits != 0; bits &= bits - 1) {
-        const size_t group = fixStart[f] + std::countr_zero(bits);
-        FixGreen(groups + 4 * group, rgb + 6 * group);
-      }
+      FixGreens(groups + 4 * fixStart[f], rgb + 6 * fixStart[f], fixBits[f]);
   }
 }
 
@@ -227,34 +221,36 @@ uint8_t TableGreen(int32_t y, int32_t u, int32_t v) {
   return YuvComponent((y - 0.698L * (v - 128)) - 0.336L * (u - 128));
 }
 
-// The Y, U, V whose table green differs from the exact one: few (c % 1000 == 0 only), found once
-// by trying every Y of every such U, V.
-struct GreenExceptions {
-  std::array<uint64_t, 65536 / 64> pairs{};  // bit V * 256 + U: that pair has some
-  std::vector<uint32_t> entries;             // V << 16 | U << 8 | Y, ascending
-
+// The U, V pairs where the table's green differs from the exact one for some Y: few, all with
+// c % 1000 == 0, found once by trying every Y of every such pair. For each the table's green of
+// every Y is kept, so that fixing a pixel is one look-up.
+class GreenExceptions {
+ public:
   GreenExceptions() {
     for (int32_t v = 0; v < 256; ++v)
       for (int32_t u = 0; u < 256; ++u) {
         if (GreenNumerator(0, u, v) % 1000 != 0) continue;
+        std::array<uint8_t, 256> table;
+        bool differs = false;
         for (int32_t y = 0; y < 256; ++y) {
-          if (Component(GreenNumerator(y, u, v)) == TableGreen(y, u, v)) continue;
-          const uint32_t pair = static_cast<uint32_t>(v << 8 | u);
-          pairs[pair / 64] |= uint64_t{1} << (pair % 64);
-          entries.push_back(pair << 8 | static_cast<uint32_t>(y));
+          table[y] = TableGreen(y, u, v);
+          differs = differs || table[y] != Component(GreenNumerator(y, u, v));
         }
+        if (!differs) continue;
+        greens.push_back(table);
+        slots[v << 8 | u] = static_cast<uint16_t>(greens.size());
       }
   }
 
-  bool HasPair(int32_t u, int32_t v) const {
-    const uint32_t pair = static_cast<uint32_t>(v << 8 | u);
-    return (pairs[pair / 64] >> (pair % 64)) & 1;
+  // The table's green by Y for this U, V, or null where the exact green is the table's.
+  const uint8_t* GreensOf(int32_t u, int32_t v) const {
+    const uint16_t slot = slots[v << 8 | u];
+    return slot == 0 ? nullptr : greens[slot - 1].data();
   }
 
-  bool Contains(int32_t y, int32_t u, int32_t v) const {
-    return HasPair(u, v) && std::binary_search(entries.begin(), entries.end(),
-                                               static_cast<uint32_t>(v << 16 | u << 8 | y));
-  }
+ private:
+  std::vector<uint16_t> slots = std::vector<uint16_t>(65536);  // by V << 8 | U: 1 + index in greens
+  std::vector<std::array<uint8_t, 256>> greens;
 };
 
 const GreenExceptions& Exceptions() {
@@ -264,7 +260,8 @@ const GreenExceptions& Exceptions() {
 
 uint8_t Green(int32_t y, int32_t u, int32_t v) {
   const int32_t numerator = GreenNumerator(y, u, v);
-  if (numerator % 1000 == 0 && Exceptions().Contains(y, u, v)) return TableGreen(y, u, v);
+  if (numerator % 1000 == 0)
+    if (const uint8_t* greens = Exceptions().GreensOf(u, v)) return greens[y];
   return Component(numerator);
 }
 
@@ -283,13 +280,15 @@ void ConvertGroup(const uint8_t* group, uint8_t* rgb) {
   PutPixel(group, 1, rgb + 3);
 }
 
-void FixGreen(const uint8_t* group, uint8_t* rgb) {
+void FixGreens(const uint8_t* groups, uint8_t* rgb, uint64_t bits) {
   const GreenExceptions& exceptions = Exceptions();
-  const int32_t u = group[1], v = group[3];
-  if (!exceptions.HasPair(u, v)) return;
-  for (int pixel = 0; pixel < 2; ++pixel) {
-    const int32_t y = group[2 * pixel];
-    if (exceptions.Contains(y, u, v)) rgb[3 * pixel + 1] = TableGreen(y, u, v);
+  for (; bits != 0; bits &= bits - 1) {
+    const int i = std::countr_zero(bits);
+    const uint8_t* group = groups + 4 * i;
+    if (const uint8_t* greens = exceptions.GreensOf(group[1], group[3])) {
+      rgb[6 * i + 1] = greens[group[0]];
+      rgb[6 * i + 4] = greens[group[2]];
+    }
   }
 }
 
