@@ -10,6 +10,50 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// SwapRedBlue is compiled for every instruction set Highway knows and picked when it runs: this
+// file includes itself once per set, and everything else in it stands under HWY_ONCE.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "bitmap/bmpfile.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace bmpfile {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+void SwapRedBlueRow(const uint8_t* HWY_RESTRICT source, uint8_t* HWY_RESTRICT target,
+                    size_t width) {
+  const hn::ScalableTag<uint8_t> d;
+  const size_t lanes = hn::Lanes(d);
+  size_t x = 0;
+  if (width >= lanes) {
+    for (;; x += lanes) {
+      // The last step ends at the row's end and repeats pixels already done: same bytes again.
+      if (x + lanes > width) x = width - lanes;
+      hn::Vec<decltype(d)> blue, green, red;
+      hn::LoadInterleaved3(d, source + 3 * x, blue, green, red);
+      hn::StoreInterleaved3(red, green, blue, d, target + 3 * x);
+      if (x + lanes == width) return;
+    }
+  }
+  for (; x < width; ++x) {
+    target[3 * x] = source[3 * x + 2];
+    target[3 * x + 1] = source[3 * x + 1];
+    target[3 * x + 2] = source[3 * x];
+  }
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace bmpfile
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+namespace bmpfile {
+HWY_EXPORT(SwapRedBlueRow);
+}  // namespace bmpfile
+
 namespace {
 
 uint32_t U32(const uint8_t* p) {
@@ -42,12 +86,10 @@ bool WriteAll(int fd, const uint8_t* data, size_t length) {
 
 }  // namespace
 
-void SwapRedBlue(const uint8_t* __restrict source, uint8_t* __restrict target, int32_t width) {
-  for (int32_t x = 0; x < width; ++x) {
-    target[x * 3] = source[x * 3 + 2];
-    target[x * 3 + 1] = source[x * 3 + 1];
-    target[x * 3 + 2] = source[x * 3];
-  }
+void SwapRedBlue(const uint8_t* source, uint8_t* target, int32_t width) {
+  if (width <= 0) return;
+  using namespace bmpfile;
+  HWY_DYNAMIC_DISPATCH(SwapRedBlueRow)(source, target, static_cast<size_t>(width));
 }
 
 bool ReadBmp24File(const std::string& path, Bmp24& picture) {
@@ -118,3 +160,5 @@ bool WriteBmp24File(const std::string& path, int32_t width, int32_t height,
   if (!ok) ::unlink(temporary.c_str());
   return ok;
 }
+
+#endif  // HWY_ONCE

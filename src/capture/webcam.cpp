@@ -6,8 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "bitmap/bmpfile.h"
-#include "capture/yuvtable.h"
+#include "capture/frameconvert.h"
 #include "foundation/mymessagebox.h"
 #include "foundation/progdir.h"
 
@@ -109,7 +108,6 @@ bool WebCam::ReadVideoFormat() {
         "AVVISO", kMbWarning);
     return false;
   }
-  if (yuy2 && yuvTable == nullptr) BuildYuvTable();
   return answer;
 }
 
@@ -139,7 +137,7 @@ bool WebCam::ConvertFrame(const CaptureFrame& frameData, MyBitmap& target) {
     ConvertRgb(frameData.data, target);
     return true;
   }
-  if (bitCount == 16 && compression == kFourccYuy2 && yuvTable != nullptr) {
+  if (bitCount == 16 && compression == kFourccYuy2) {
     ConvertYuy2(frameData.data, target);
     return true;
   }
@@ -147,35 +145,11 @@ bool WebCam::ConvertFrame(const CaptureFrame& frameData, MyBitmap& target) {
 }
 
 void WebCam::ConvertRgb(const uint8_t* data, MyBitmap& target) const {
-  const int32_t w = frameWidth;
-  const int32_t h = frameHeight;
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* source = data + static_cast<size_t>(y) * w * 3;
-    SwapRedBlue(source, target.Row(y), w);
-  }
+  ConvertRgbFrame(data, frameWidth, frameHeight, target);
 }
 
 void WebCam::ConvertYuy2(const uint8_t* data, MyBitmap& target) const {
-  const int32_t w = frameWidth;
-  const int32_t h = frameHeight;
-  const YuvTable& table = *yuvTable;
-  int32_t c = 0;
-  int32_t l = 0;
-  const uint32_t groups = frameBytes / 4;
-  for (uint32_t i = 0; i < groups && l < h; ++i) {
-    const uint8_t* group = data + static_cast<size_t>(i) * 4;
-    const uint8_t y0 = group[0], u = group[1], y1 = group[2], v = group[3];
-    target.SetPixel(c, h - 1 - l, table.r[y0][v][u], table.g[y0][v][u], table.b[y0][v][u]);
-    if (++c >= w) {
-      c = 0;
-      ++l;
-    }
-    target.SetPixel(c, h - 1 - l, table.r[y1][v][u], table.g[y1][v][u], table.b[y1][v][u]);
-    if (++c >= w) {
-      c = 0;
-      ++l;
-    }
-  }
+  ConvertYuy2Frame(data, frameBytes, frameWidth, frameHeight, target);
 }
 
 bool WebCam::SetPreviewRate(unsigned period) {

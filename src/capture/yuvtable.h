@@ -2,15 +2,16 @@
 
 #include <cstdint>
 
-// The YUY2 conversion table: red, green and blue for every Y, V, U, indexed [Y][V][U] (48 MiB),
-// built once and kept until the program ends.
+// The YUY2 conversion table: red, green and blue for every Y, V, U, indexed [Y][V][U] (48 MiB).
+// The station converts without it (capture/frameconvert.h); it stays as the reference that the
+// tests and benchmarks hold the computed conversion to.
 struct YuvTable {
   uint8_t r[256][256][256];
   uint8_t g[256][256][256];
   uint8_t b[256][256][256];
 };
 
-// Null until the first 16-bit YUY2 format is found.
+// Null until BuildYuvTable.
 extern YuvTable* yuvTable;
 
 // Builds yuvTable when it does not exist yet.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 namespace {
 
@@ -31,13 +32,19 @@ TEST(SwapRedBlue, MatchesAPlainPixelLoop) {
       expected[3 * x + 1] = source[3 * x + 1];
       expected[3 * x + 2] = source[3 * x];
     }
-    std::vector<uint8_t> target(rowBytes + kGuard, 0xA5);
-    SwapRedBlue(source.data(), target.data(), c.width);
-    EXPECT_EQ(target, expected);
-    // Swapping back gives the source again.
-    std::vector<uint8_t> back(rowBytes);
-    SwapRedBlue(target.data(), back.data(), c.width);
-    EXPECT_EQ(back, source);
+    // Every instruction set compiled in that this processor has.
+    for (int64_t instructions : hwy::SupportedAndGeneratedTargets()) {
+      SCOPED_TRACE(hwy::TargetName(instructions));
+      hwy::SetSupportedTargetsForTest(instructions);
+      std::vector<uint8_t> target(rowBytes + kGuard, 0xA5);
+      SwapRedBlue(source.data(), target.data(), c.width);
+      EXPECT_EQ(target, expected);
+      // Swapping back gives the source again.
+      std::vector<uint8_t> back(rowBytes);
+      SwapRedBlue(target.data(), back.data(), c.width);
+      EXPECT_EQ(back, source);
+    }
+    hwy::SetSupportedTargetsForTest(0);
   }
 }
 

@@ -171,7 +171,6 @@ TEST_F(WebCamTest, ConvertFrameYuy2FillsEveryPixelTopLineFirst) {
   ASSERT_FALSE(cam->Failed());
   EXPECT_EQ(cam->bitCount, 16);
   EXPECT_EQ(cam->compression, kFourccYuy2);
-  ASSERT_NE(yuvTable, nullptr);
   // 3 x 2 = exactly 12 bytes: three groups, the second runs across the line end.
   const std::string data(
       "\x10\x80\x20\x80"
@@ -180,8 +179,11 @@ TEST_F(WebCamTest, ConvertFrameYuy2FillsEveryPixelTopLineFirst) {
       12);
   MyBitmap target(3, 2);
   ASSERT_TRUE(cam->ConvertFrame(FrameOf(data, 12), target));
+  // The table's entries, worked out one by one as FillYuvTable does.
   auto table = [](int y, int u, int v) {
-    return Rgb{yuvTable->r[y][v][u], yuvTable->g[y][v][u], yuvTable->b[y][v][u]};
+    return Rgb{YuvComponent(y + 1.371L * (v - 128)),
+               YuvComponent((y - 0.698L * (v - 128)) - 0.336L * (u - 128)),
+               YuvComponent(y + 1.732L * (u - 128))};
   };
   struct Case {
     int x, y;
@@ -432,6 +434,7 @@ void AnswerNextDialog(const char* radio, bool accept) {
 }
 
 TEST_F(WebCamTest, FormatDialogSwitchesTheSimulatedCameraToYuy2) {
+  const YuvTable* tableBefore = yuvTable;
   auto cam = Start("sim:" + picture);
   ASSERT_FALSE(cam->Failed());
   currentWebCam = cam.get();
@@ -442,8 +445,8 @@ TEST_F(WebCamTest, FormatDialogSwitchesTheSimulatedCameraToYuy2) {
   ASSERT_TRUE(cam->ShowFormatDialog());
   EXPECT_EQ(cam->bitCount, 16);
   EXPECT_EQ(cam->compression, kFourccYuy2);
-  EXPECT_NE(yuvTable, nullptr);
   ASSERT_TRUE(Memo(*cam));
+  EXPECT_EQ(yuvTable, tableBefore);  // YUY2 frames are converted without building the table
   EXPECT_EQ(boxes.Count(), 0u);
 }
 
