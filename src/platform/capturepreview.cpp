@@ -159,6 +159,10 @@ void CapturePreview::Sample(int32_t frameWidth, int32_t frameHeight) {
 bool CapturePreview::Build(const FrameView& frame) {
   if (!FrameIsWhole(frame.data, frame.used, frame.width, frame.height, frame.pixels)) return false;
   if (!Current(sampling, frame.width, frame.height)) Sample(frame.width, frame.height);
+  if (sampling.device.isEmpty()) {
+    picture = QImage();  // nothing to paint until the widget has a size
+    return true;
+  }
   QImage image;
   if (!sampling.valid) {
     image = FrameToImage(frame.data, frame.used, frame.width, frame.height, frame.pixels);
@@ -214,7 +218,8 @@ bool CapturePreview::Build(const FrameView& frame) {
 
 void CapturePreview::paintEvent(QPaintEvent*) {
   // A change of size or scaling redoes the picture from the newest frame.
-  if (!picture.isNull() && source && !Current(sampling, sampling.frameWidth, sampling.frameHeight))
+  const bool framed = sampling.frameWidth > 0;
+  if (framed && source && !Current(sampling, sampling.frameWidth, sampling.frameHeight))
     Build(source());
   QPainter painter(this);
   if (picture.isNull() || !Current(sampling, sampling.frameWidth, sampling.frameHeight))

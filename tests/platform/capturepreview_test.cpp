@@ -122,18 +122,35 @@ TEST_F(CapturePreviewTest, ShowsTheConvertedFrameAsDrawingItWould) {
   }
 }
 
-TEST_F(CapturePreviewTest, ScalingTurnedOnRedoesThePictureFromTheNewestFrame) {
+TEST_F(CapturePreviewTest, ASizeOrScalingChangeRedoesThePictureFromTheNewestFrame) {
   const std::vector<uint8_t> bytes = FrameBytes(100, 80, FramePixels::kBgrBottomUp);
   const FrameView frame{bytes.data(), static_cast<uint32_t>(bytes.size()), 100, 80,
                         FramePixels::kBgrBottomUp};
-  CapturePreview preview(&parent);
-  preview.setGeometry(0, 0, 64, 48);
-  preview.SetFrameSource([&] { return frame; });
-  ASSERT_TRUE(preview.ShowFrame(frame));
-  preview.SetScale(true);
-  EXPECT_EQ(Difference(preview.grab().toImage(),
-                       Expected(bytes, 100, 80, FramePixels::kBgrBottomUp, {64, 48}, true)),
-            "");
+  struct Case {
+    const char* name;
+    QSize before;
+    bool scaleBefore;
+    QSize after;
+    bool scaleAfter;
+  } cases[] = {
+      {"scaling turned on", {64, 48}, false, {64, 48}, true},
+      {"resized while scaling", {64, 48}, true, {50, 30}, true},
+      {"given its size after the frame", {0, 0}, true, {64, 48}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CapturePreview preview(&parent);
+    preview.setGeometry(QRect(QPoint(0, 0), c.before));
+    preview.SetScale(c.scaleBefore);
+    preview.SetFrameSource([&] { return frame; });
+    ASSERT_TRUE(preview.ShowFrame(frame));
+    preview.resize(c.after);
+    preview.SetScale(c.scaleAfter);
+    EXPECT_EQ(
+        Difference(preview.grab().toImage(),
+                   Expected(bytes, 100, 80, FramePixels::kBgrBottomUp, c.after, c.scaleAfter)),
+        "");
+  }
 }
 
 TEST_F(CapturePreviewTest, AFrameItCannotReadLeavesThePreviousPicture) {
