@@ -48,6 +48,11 @@ void ImageControl::LoadPicture(const std::string& path) {
   setPixmap(QPixmap(QString::fromStdString(path)));
 }
 
+void ImageControl::ShowPicture(const QPixmap& picture) {
+  setAttribute(Qt::WA_OpaquePaintEvent, !picture.isNull() && !picture.hasAlphaChannel());
+  setPixmap(picture);
+}
+
 void ImageControl::mousePressEvent(QMouseEvent* event) {
   if (onMouseDown) onMouseDown(event->position().toPoint().x(), event->position().toPoint().y());
 }

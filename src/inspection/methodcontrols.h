@@ -43,6 +43,9 @@ class ImageControl : public QLabel {
   ImageControl(QWidget* parent, const char* name, int left, int top, int width, int height);
   // Shows the picture file (the sample file); an unreadable file shows nothing.
   void LoadPicture(const std::string& path);
+  // Shows the picture; one without transparency covers the control, so that showing the next one
+  // paints this control alone and not the window behind it.
+  void ShowPicture(const QPixmap& picture);
 
   std::function<void(int x, int y)> onMouseDown;
   std::function<void(int x, int y)> onMouseMove;

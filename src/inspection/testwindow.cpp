@@ -86,7 +86,7 @@ void TestWindow::ShowResult(bool pass, const std::function<void(QPainter&)>& mar
     SetMarkerPen(painter);
     mark(painter);
   }
-  curImage->setPixmap(picture);
+  curImage->ShowPicture(picture);
   curImage->show();
 }
 

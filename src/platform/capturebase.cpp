@@ -33,6 +33,7 @@ QWidget* CaptureDriverBase::CreateCaptureWindow(const std::string& name, QWidget
   auto* preview = new CapturePreview(parent);
   preview->setObjectName(QString::fromStdString(name));
   preview->setGeometry(x, y, std::max(0, w), std::max(0, h));
+  preview->SetFrameSource([this] { return haveLatest ? latest.View() : FrameView{}; });
   preview->show();
   window = preview;
   return preview;
@@ -160,15 +161,14 @@ bool CaptureDriverBase::SaveDib(const std::string& path) {
   const FrameBuffer& frame = latest;
   if (frame.pixels == FramePixels::kBgrBottomUp) {
     // The frame's rows are the file's already: bottom line first, blue-green-red.
-    if (!FrameIsWhole(frame.bytes.data(), frame.used, frame.width, frame.height, frame.pixels))
+    if (!FrameIsWhole(frame.Data(), frame.used, frame.width, frame.height, frame.pixels))
       return false;
     const size_t rowBytes = static_cast<size_t>(frame.width) * 3;
     return WriteBmp24File(path, frame.width, frame.height, [&](int32_t y, uint8_t* row) {
-      std::memcpy(row, frame.bytes.data() + rowBytes * static_cast<size_t>(y), rowBytes);
+      std::memcpy(row, frame.Data() + rowBytes * static_cast<size_t>(y), rowBytes);
     });
   }
-  QImage image =
-      FrameToImage(frame.bytes.data(), frame.used, frame.width, frame.height, frame.pixels);
+  QImage image = FrameToImage(frame.Data(), frame.used, frame.width, frame.height, frame.pixels);
   if (image.isNull()) return false;
   return WriteBmp24File(path, image.width(), image.height(), [&](int32_t y, uint8_t* row) {
     SwapRedBlue(image.constScanLine(image.height() - 1 - y), row, image.width());
@@ -193,15 +193,11 @@ void CaptureDriverBase::Tick() {
   FrameBuffer& target = tickDepth > 0 ? nested : latest;
   if (!TakeNewestFrame(target)) return;
   if (tickDepth == 0) haveLatest = true;
-  if (window && window->isVisible()) {
-    QImage image =
-        FrameToImage(target.bytes.data(), target.used, target.width, target.height, target.pixels);
-    if (!image.isNull()) window->ShowFrame(std::move(image));
-  }
+  if (window && window->isVisible()) window->ShowFrame(target.View());
   if (!callback) return;
   CaptureFrame frame;
-  frame.data = target.bytes.data();
-  frame.bufferLength = static_cast<uint32_t>(target.bytes.size());
+  frame.data = target.Data();
+  frame.bufferLength = static_cast<uint32_t>(target.Length());
   frame.bytesUsed = target.used;
   frame.width = target.width;
   frame.height = target.height;

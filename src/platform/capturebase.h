@@ -16,10 +16,17 @@ class VideoRecorder;
 // first (see FramePixels).
 struct FrameBuffer {
   std::vector<uint8_t> bytes;
+  // A camera that serves the same frame again and again hands out this one instead of copying it
+  // into bytes.
+  std::shared_ptr<const std::vector<uint8_t>> shared;
   uint32_t used = 0;
   int32_t width = 0;
   int32_t height = 0;
   FramePixels pixels = FramePixels::kBgrBottomUp;
+
+  const uint8_t* Data() const { return shared ? shared->data() : bytes.data(); }
+  size_t Length() const { return shared ? shared->size() : bytes.size(); }
+  FrameView View() const { return {Data(), used, width, height, pixels}; }
 };
 
 // The parts every camera shares: preview widget, preview timer and frame callback, recording and

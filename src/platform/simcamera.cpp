@@ -83,6 +83,7 @@ bool SimCamera::OpenCamera(int index) {
 void SimCamera::CloseCamera() {
   open = false;
   picture = Bmp24{};
+  frameBytes.reset();
 }
 
 bool SimCamera::Refresh() {
@@ -94,6 +95,7 @@ bool SimCamera::Refresh() {
   // A picture that cannot be read (half written, not 24-bit) leaves the last good one on screen.
   if (!ReadBmp24File(path, fresh)) return !picture.bgr.empty();
   picture = std::move(fresh);
+  frameBytes.reset();
   loadedStamp = stamp;
   return true;
 }
@@ -110,17 +112,18 @@ bool SimCamera::CameraFormat(CaptureVideoFormat& format) {
 
 bool SimCamera::TakeNewestFrame(FrameBuffer& frame) {
   if (!open || !Refresh()) return false;
-  if (yuy2) {
-    frame.bytes = PictureToYuy2(picture);
-    frame.pixels = FramePixels::kYuy2TopDown;
-  } else {
-    frame.bytes.assign(picture.bgr.begin(), picture.bgr.end());
-    frame.pixels = FramePixels::kBgrBottomUp;
+  if (!frameBytes) {
+    frameBytes =
+        std::make_shared<const std::vector<uint8_t>>(yuy2 ? PictureToYuy2(picture) : picture.bgr);
+    ++framesBuilt;
   }
-  frame.used = static_cast<uint32_t>(frame.bytes.size());
+  frame.shared = frameBytes;
+  frame.bytes.clear();
+  frame.pixels = yuy2 ? FramePixels::kYuy2TopDown : FramePixels::kBgrBottomUp;
+  frame.used = static_cast<uint32_t>(frameBytes->size());
   frame.width = picture.width;
   frame.height = picture.height;
-  FeedRecorder(frame.bytes.data(), frame.used, frame.width, frame.height, frame.pixels);
+  FeedRecorder(frame.Data(), frame.used, frame.width, frame.height, frame.pixels);
   return true;
 }
 
@@ -146,6 +149,7 @@ bool SimCamera::DlgVideoFormat() {
   layout->addWidget(yuy2Button);
   layout->addWidget(MakeOkCancel(dialog));
   if (dialog.exec() != QDialog::Accepted) return false;
+  if (yuy2 != yuy2Button->isChecked()) frameBytes.reset();
   yuy2 = yuy2Button->isChecked();
   return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <ctime>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -15,7 +17,8 @@ std::vector<uint8_t> PictureToYuy2(const Bmp24& picture);
 
 // A camera that films a 24-bit BMP file: a frame every preview period, the file read again whenever
 // it changes (a test changes the scene by renaming a new picture over it). A missing picture is a
-// camera that is not there.
+// camera that is not there. The frame is built once per picture and format and then handed out as
+// it is, frame after frame.
 class SimCamera : public CaptureDriverBase {
  public:
   SimCamera(std::string picturePath, bool yuy2);
@@ -27,6 +30,8 @@ class SimCamera : public CaptureDriverBase {
   bool DlgVideoDisplay() override { return false; }
 
   bool Yuy2() const { return yuy2; }
+  // How many frames were built from a picture since the camera was made.
+  int FramesBuilt() const { return framesBuilt; }
 
  protected:
   bool OpenCamera(int index) override;
@@ -51,6 +56,8 @@ class SimCamera : public CaptureDriverBase {
   bool yuy2;
   bool open = false;
   Bmp24 picture;
+  std::shared_ptr<const std::vector<uint8_t>> frameBytes;  // of picture, null until asked for
+  int framesBuilt = 0;
   FileStamp loadedStamp;
   FileStamp triedStamp;
 };

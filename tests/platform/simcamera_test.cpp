@@ -114,6 +114,7 @@ class SimDriverTest : public ::testing::Test {
     if (!camera.CreateCaptureWindow("myWebCam", &parent, 0, 0, 64, 48)) return false;
     camera.SetCallbackOnFrame([this](QWidget*, const CaptureFrame& frame) {
       ++frames;
+      lastData = frame.data;
       lastBytes.assign(frame.data, frame.data + frame.bytesUsed);
       lastBits = frame.bitCount;
     });
@@ -123,6 +124,7 @@ class SimDriverTest : public ::testing::Test {
   TempStation station;
   QWidget parent;
   int frames = 0;
+  const uint8_t* lastData = nullptr;
   std::vector<uint8_t> lastBytes;
   uint16_t lastBits = 0;
 };
@@ -161,6 +163,40 @@ TEST_F(SimDriverTest, ServesThePictureAsRgbOrYuy2) {
     EXPECT_FALSE(caps.hasDlgVideoSource);
     EXPECT_FALSE(caps.hasDlgVideoDisplay);
     EXPECT_FALSE(camera.DlgVideoSource());
+  }
+}
+
+TEST_F(SimDriverTest, BuildsItsFrameOncePerPictureAndHandsTheSameBytesOut) {
+  const std::string path = station.Path("Data/cam.bmp");
+  const Bmp24 first = Picture(2, 1, {1, 2, 3, 4, 5, 6});
+  const Bmp24 second = Picture(2, 1, {7, 8, 9, 10, 11, 12});
+  struct Case {
+    const char* name;
+    bool yuy2;
+    std::vector<uint8_t> firstFrame, secondFrame;
+  } cases[] = {{"rgb", false, first.bgr, second.bgr},
+               {"yuy2", true, PictureToYuy2(first), PictureToYuy2(second)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Save(path, first));
+    SimCamera camera(path, c.yuy2);
+    frames = 0;
+    ASSERT_TRUE(Open(camera));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 1; }, kWait));
+    const uint8_t* firstData = lastData;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 4; }, kWait));
+    EXPECT_EQ(lastData, firstData);
+    EXPECT_EQ(lastBytes, c.firstFrame);
+    EXPECT_EQ(camera.FramesBuilt(), 1);
+    // A new picture renamed over the old one: one frame more is built.
+    const std::string next = station.Path("Data/next.bmp");
+    ASSERT_TRUE(Save(next, second));
+    ASSERT_EQ(std::rename(next.c_str(), path.c_str()), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lastBytes == c.secondFrame; }, kWait));
+    const int seen = frames;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= seen + 3; }, kWait));
+    EXPECT_EQ(lastBytes, c.secondFrame);
+    EXPECT_EQ(camera.FramesBuilt(), 2);
   }
 }
 
