@@ -11,7 +11,7 @@
 // One answered trigger, as an observer of the exchange sees it after the reply has gone out.
 struct TriggerRecord {
   std::chrono::system_clock::time_point time;  // when the reply was made
-  std::string channel;  // "file", "serial" or "tcp"
+  std::string channel;                         // "file", "serial" or "tcp"
   std::string method;   // "point", "zone", "vline", "hline", "image", "dim"; empty: no test window
   std::string request;  // the request text (the file name for the file channel), at most 299 bytes
   std::string reply;
