@@ -1,6 +1,7 @@
 // The program entry: one station per user, every window created hidden, then the message loop.
 
 #include <QIcon>
+#include <QThreadPool>
 #include <exception>
 #include <memory>
 
@@ -21,6 +22,10 @@ namespace {
 int RunStation(int& argc, char** argv) {
   StationApplication application(argc, argv);
   application.setApplicationName("Lumivex");
+  // Qt scales and converts large pictures on its global pool. Its threads are kept instead of
+  // ending after half a minute idle and starting again, so a station running for days holds a
+  // steady set.
+  QThreadPool::globalInstance()->setExpiryTimeout(-1);
   QtMessageBoxBackend boxes;
   SetMessageBoxBackend(&boxes);
   QtDialogBackend dialogs;
