@@ -108,10 +108,11 @@ function showFailures(failures) {
   }
   for (const failure of failures) {
     const figure = document.createElement("figure");
+    const address = "/failures/" + encodeURIComponent(failure.picture);
     const link = document.createElement("a");
-    link.href = "/failures/" + encodeURIComponent(failure.picture);
+    link.href = address;
     const image = document.createElement("img");
-    image.src = link.href;
+    image.src = address;
     image.alt = failure.picture;
     link.appendChild(image);
     const caption = document.createElement("figcaption");
