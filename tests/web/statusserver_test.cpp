@@ -12,9 +12,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "http_client.h"
 #include "journal/journaltime.h"
 #include "served_station.h"
+#include "support/http_client.h"
 
 namespace {
 
