@@ -1,6 +1,7 @@
 #include "web/statusjson.h"
 
 #include <QString>
+#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -9,10 +10,12 @@ std::string Number(int64_t value) {
   return std::to_string(value);
 }
 
+// One decimal, with a point whatever the locale (the station runs in the operator's).
 std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
+  char text[64];
+  const auto [end, error] =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+  return error == std::errc() ? std::string(text, end) : "0";
 }
 
 // "key": value pairs in the given order.

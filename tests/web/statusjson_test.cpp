@@ -1,5 +1,7 @@
 #include "web/statusjson.h"
 
+#include <clocale>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,12 +63,16 @@ TEST(StatusJsonTest, AnyRequestTextBecomesAValidString) {
 }
 
 TEST(StatusJsonTest, TheSummary) {
+  // The station runs in the operator's locale, where a decimal separator may be a comma.
+  const char* previous = std::setlocale(LC_NUMERIC, "it_IT.UTF-8");
+  const std::string saved = previous ? previous : "C";
   StatusSummary summary;
   summary.today = {7, 6};
   summary.lastHour = {{"2026-12-11T03:12", 4, 3, 812.25}};
   EXPECT_EQ(SummaryJson(summary),
             R"({"today":{"triggers":7,"passed":6,"failed":1},"last_hour":[{"minute":)"
             R"("2026-12-11T03:12","triggers":4,"passed":3,"check_us":812.2}],"failures":[]})");
+  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 }  // namespace
