@@ -86,13 +86,15 @@ void Journal::Enqueue(Task&& task) {
 void Journal::Flush() {
   std::unique_lock lock(mutex);
   const uint64_t target = queuedCount;
-  done.wait(lock, [&] { return writtenCount >= target; });
+  done.wait(lock, [&] { return opened && writtenCount >= target; });
 }
 
 void Journal::Run() {
   Writer writer(settings);
   if (!writer.database.Open()) writer.Report("cannot be opened");
   std::unique_lock lock(mutex);
+  opened = true;
+  done.notify_all();
   for (;;) {
     wake.wait(lock, [&] { return stopping || !queue.empty(); });
     if (queue.empty()) break;  // stopping, and everything is written

@@ -32,7 +32,8 @@ class Journal {
   void Add(TriggerRecord&& record);
   // Deletes the rows and pictures older than the retention, on the journal's thread.
   void DeleteOld();
-  // Waits until everything queued before the call is written.
+  // Waits until the file is open (or could not be) and everything queued before the call is
+  // written.
   void Flush();
 
  private:
@@ -51,6 +52,7 @@ class Journal {
   int queuedPictures = 0;
   uint64_t queuedCount = 0;   // tasks ever queued
   uint64_t writtenCount = 0;  // tasks ever finished
+  bool opened = false;        // the writer has tried to open the file
   bool stopping = false;
   std::thread thread;
 };

@@ -61,9 +61,15 @@ bool JournalDatabase::Open() {
   database.setConnectOptions(access == Access::kRead
                                  ? "QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"
                                  : "QSQLITE_BUSY_TIMEOUT=5000");
-  if (!database.open()) return false;
+  if (!database.open()) {
+    error = database.lastError().text().toStdString();
+    return false;
+  }
   ready = access == Access::kRead || Prepare();
-  if (!ready) database.close();
+  if (!ready) {
+    error = database.lastError().text().toStdString();
+    database.close();
+  }
   return ready;
 }
 
@@ -82,7 +88,8 @@ bool JournalDatabase::Prepare() {
 std::string JournalDatabase::LastError() const {
   const QSqlDatabase database = QSqlDatabase::database(connection, false);
   if (!database.isValid()) return "Qt SQL has no SQLite driver";
-  return database.lastError().text().toStdString();
+  const std::string last = database.lastError().text().toStdString();
+  return last.empty() ? error : last;
 }
 
 bool JournalDatabase::Insert(const JournalRow& row) {

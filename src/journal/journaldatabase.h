@@ -67,4 +67,5 @@ class JournalDatabase {
   Access access;
   QString connection;
   bool ready = false;
+  std::string error;  // why the last opening failed
 };
