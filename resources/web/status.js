@@ -133,17 +133,20 @@ function svg(name, attributes, text) {
 // Mean check time per minute as bars, pass rate as a line, over the last 60 minutes.
 function showChart(minutes) {
   const chart = $("chart");
-  const width = 360, height = 120, left = 34, bottom = 14, top = 6;
-  const plotWidth = width - left - 4, plotHeight = height - bottom - top;
+  const width = 360, height = 120, left = 34, right = 30, bottom = 14, top = 6;
+  const plotWidth = width - left - right, plotHeight = height - bottom - top;
   const now = Date.now();
   const slot = plotWidth / 60;
   const maxUs = Math.max(1, ...minutes.map((m) => m.check_us));
   const parts = [
-    svg("line", { x1: left, y1: top + plotHeight, x2: width - 4, y2: top + plotHeight, class: "axis" }),
+    svg("line", { x1: left, y1: top + plotHeight, x2: left + plotWidth, y2: top + plotHeight,
+                  class: "axis" }),
     svg("text", { x: 2, y: top + 8 }, durationUs(maxUs)),
     svg("text", { x: 2, y: top + plotHeight }, "0"),
+    svg("text", { x: left + plotWidth + 3, y: top + 8, class: "rate-label" }, "100 %"),
+    svg("text", { x: left + plotWidth + 3, y: top + plotHeight, class: "rate-label" }, "0 %"),
     svg("text", { x: left, y: height - 2 }, "-60 min"),
-    svg("text", { x: width - 30, y: height - 2 }, "now"),
+    svg("text", { x: left + plotWidth - 16, y: height - 2 }, "now"),
   ];
   const points = [];
   for (const minute of minutes) {
