@@ -50,7 +50,8 @@ StatusServer::~StatusServer() {
 }
 
 bool StatusServer::Start(const std::string& address, int wanted) {
-  const QHostAddress host(QString::fromStdString(address));
+  const QHostAddress host = address == "localhost" ? QHostAddress(QHostAddress::LocalHost)
+                                                   : QHostAddress(QString::fromStdString(address));
   if (host.isNull() || wanted < 0 || wanted > 65535) {
     std::fprintf(stderr, "lumivex: status page off: \"%s\" port %d is not an IP address and port\n",
                  address.c_str(), wanted);

@@ -16,8 +16,8 @@ class StatusServer {
   StatusServer(const StatusServer&) = delete;
   StatusServer& operator=(const StatusServer&) = delete;
 
-  // Listens on address:port (an IP address; port 0 takes any free port); false, with the reason
-  // on standard error, when it cannot.
+  // Listens on address:port (an IP address or "localhost"; port 0 takes any free port); false,
+  // with the reason on standard error, when it cannot.
   bool Start(const std::string& address, int port);
   // The port listened on; 0 before a successful Start.
   int Port() const { return port; }

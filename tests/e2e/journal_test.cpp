@@ -103,6 +103,10 @@ struct ChannelCase {
   const char* fail;
 };
 
+void PrintTo(const ChannelCase& row, std::ostream* out) {
+  *out << row.channel;
+}
+
 class JournalChannelTest : public JournalStationTest,
                            public ::testing::WithParamInterface<ChannelCase> {};
 
