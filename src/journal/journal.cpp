@@ -42,6 +42,24 @@ struct Writer {
   bool reported = false;
 };
 
+// One row, and the failure picture first when there is a frame.
+void Write(Writer& writer, const TriggerRecord& record) {
+  JournalRow row = RowOf(record);
+  if (record.failedFrame) {
+    const std::string name = FailurePictureName(record.time, record.method);
+    if (writer.pictures.Save(*record.failedFrame, name)) row.picture = name;
+  }
+  if (!writer.database.Insert(row)) writer.Report("cannot be written");
+}
+
+void DeleteOlderThan(Writer& writer, int retentionDays) {
+  if (retentionDays <= 0) return;
+  if (!writer.database.DeleteBefore(
+          JournalDayStart(std::chrono::system_clock::now(), retentionDays)))
+    writer.Report("cannot delete old rows");
+  writer.pictures.DeleteOlderThan(retentionDays);
+}
+
 }  // namespace
 
 Journal::Journal(JournalSettings journalSettings)
@@ -68,9 +86,11 @@ void Journal::Enqueue(Task&& task) {
   {
     std::lock_guard lock(mutex);
     if (queue.size() >= kMaxQueuedRecords) {
-      std::fprintf(stderr, "lumivex: journal falls behind, a record is dropped\n");
+      if (!dropping) std::fprintf(stderr, "lumivex: journal falls behind, records are dropped\n");
+      dropping = true;
       return;
     }
+    dropping = false;
     if (task.record.failedFrame) {
       if (!settings.failurePictures || queuedPictures >= kMaxQueuedPictures)
         task.record.failedFrame.reset();
@@ -101,21 +121,10 @@ void Journal::Run() {
     Task task = std::move(queue.front());
     queue.pop_front();
     lock.unlock();
-    if (task.deleteOld) {
-      if (settings.retentionDays > 0) {
-        if (!writer.database.DeleteBefore(
-                JournalDayStart(std::chrono::system_clock::now(), settings.retentionDays)))
-          writer.Report("cannot delete old rows");
-        writer.pictures.DeleteOlderThan(settings.retentionDays);
-      }
-    } else {
-      JournalRow row = RowOf(task.record);
-      if (task.record.failedFrame) {
-        const std::string name = FailurePictureName(task.record.time, task.record.method);
-        if (writer.pictures.Save(*task.record.failedFrame, name)) row.picture = name;
-      }
-      if (!writer.database.Insert(row)) writer.Report("cannot be written");
-    }
+    if (task.deleteOld)
+      DeleteOlderThan(writer, settings.retentionDays);
+    else
+      Write(writer, task.record);
     const bool hadPicture = task.record.failedFrame != nullptr;
     task = Task{};  // the frame's memory goes before the next record
     lock.lock();

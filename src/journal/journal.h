@@ -53,6 +53,7 @@ class Journal {
   uint64_t queuedCount = 0;   // tasks ever queued
   uint64_t writtenCount = 0;  // tasks ever finished
   bool opened = false;        // the writer has tried to open the file
+  bool dropping = false;      // records are being dropped, and that has been told
   bool stopping = false;
   std::thread thread;
 };

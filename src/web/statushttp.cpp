@@ -4,6 +4,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QUrlQuery>
+#include <algorithm>
 #include <chrono>
 
 #include "journal/journaldatabase.h"
@@ -49,12 +50,12 @@ void Respond(QHttpServerResponder& responder, Status status, const QByteArray& t
       status);
 }
 
-void RespondText(QHttpServerResponder& responder, Status status, const char* text) {
-  Respond(responder, status, "text/plain; charset=utf-8", QByteArray(text) + "\n");
+StatusHttp::Answer Text(Status status, const char* text) {
+  return {status, "text/plain; charset=utf-8", QByteArray(text) + "\n"};
 }
 
-void RespondJson(QHttpServerResponder& responder, const std::string& json) {
-  Respond(responder, Status::Ok, "application/json", QByteArray::fromStdString(json));
+StatusHttp::Answer Json(const std::string& json) {
+  return {Status::Ok, "application/json", QByteArray::fromStdString(json)};
 }
 
 QByteArray ReadFile(const QString& path, qint64 maxBytes) {
@@ -88,44 +89,38 @@ bool StatusHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
                     Status::MethodNotAllowed);
     return true;
   }
-  const QString path = request.url().path();
-  for (const PageFile& file : kPageFiles) {
-    if (path != QLatin1String(file.path)) continue;
-    Respond(responder, Status::Ok, file.type, ReadFile(file.resource, kMaxPictureBytes));
-    return true;
-  }
-  if (path == "/api/status") {
-    RespondJson(responder, StatusJson(sources.status->Snapshot()));
-  } else if (path == "/api/journal") {
-    const int limit = JournalLimit(request.query());
-    if (limit < 0)
-      RespondText(responder, Status::BadRequest, "limit must be a number");
-    else
-      RespondJson(responder, JournalJson(Journal().LastRows(limit)));
-  } else if (path == "/api/summary") {
-    Respond(responder, Status::Ok, "application/json", Summary());
-  } else if (path == "/live.jpg") {
-    const QByteArray jpeg = sources.live->Jpeg();
-    if (jpeg.isEmpty())
-      RespondText(responder, Status::ServiceUnavailable, "no live picture");
-    else
-      Respond(responder, Status::Ok, "image/jpeg", jpeg);
-  } else {
-    const std::string picture = FailurePicturePath(sources.pictureFolder, path.toStdString());
-    const QByteArray bytes = picture.empty()
-                                 ? QByteArray()
-                                 : ReadFile(QString::fromStdString(picture), kMaxPictureBytes);
-    if (bytes.isEmpty())
-      RespondText(responder, Status::NotFound, "not found");
-    else
-      Respond(responder, Status::Ok, "image/png", bytes);
-  }
+  const Answer answer = AnswerGet(request.url().path(), request.query());
+  Respond(responder, answer.status, answer.type, answer.body);
   return true;
+}
+
+StatusHttp::Answer StatusHttp::AnswerGet(const QString& path, const QUrlQuery& query) {
+  for (const PageFile& file : kPageFiles)
+    if (path == QLatin1String(file.path))
+      return {Status::Ok, file.type, ReadFile(file.resource, kMaxPictureBytes)};
+  if (path == "/api/status") return Json(StatusJson(sources.status->Snapshot()));
+  if (path == "/api/summary") return {Status::Ok, "application/json", Summary()};
+  if (path == "/api/journal") {
+    const int limit = JournalLimit(query);
+    if (limit < 0) return Text(Status::BadRequest, "limit must be a number");
+    return Json(JournalJson(Journal().LastRows(limit)));
+  }
+  if (path == "/live.jpg") {
+    const QByteArray jpeg = sources.live->Jpeg();
+    if (jpeg.isEmpty()) return Text(Status::ServiceUnavailable, "no live picture");
+    return {Status::Ok, "image/jpeg", jpeg};
+  }
+  const std::string picture = FailurePicturePath(sources.pictureFolder, path.toStdString());
+  const QByteArray png =
+      picture.empty() ? QByteArray() : ReadFile(QString::fromStdString(picture), kMaxPictureBytes);
+  if (png.isEmpty()) return Text(Status::NotFound, "not found");
+  return {Status::Ok, "image/png", png};
 }
 
 void StatusHttp::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
   QHttpServerResponder responder = makeResponder(request, socket);
-  RespondText(responder, Status::NotFound, "not found");
+  const Answer answer = Text(Status::NotFound, "not found");
+  Respond(responder, answer.status, answer.type, answer.body);
 }
 
 JournalDatabase& StatusHttp::Journal() {

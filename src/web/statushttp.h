@@ -2,6 +2,7 @@
 
 #include <QAbstractHttpServer>
 #include <QByteArray>
+#include <QHttpServerResponder>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "web/statussources.h"
 
 class JournalDatabase;
+class QUrlQuery;
 
 // The status page's HTTP answers, on the thread that created it. Read-only: GET only (anything
 // else is "405"); the page and its script and style, /api/status, /api/journal?limit=N,
@@ -18,11 +20,19 @@ class StatusHttp : public QAbstractHttpServer {
   explicit StatusHttp(StatusSources sources, QObject* parent = nullptr);
   ~StatusHttp() override;
 
+  // One answer: status, content type and body.
+  struct Answer {
+    QHttpServerResponder::StatusCode status;
+    QByteArray type;
+    QByteArray body;
+  };
+
  protected:
   bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
   void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
  private:
+  Answer AnswerGet(const QString& path, const QUrlQuery& query);
   QByteArray Summary();
   // The journal, opened read-only on this thread at first use.
   JournalDatabase& Journal();
