@@ -1,7 +1,8 @@
 // Prepares a demonstration station: a scene picture for the simulated camera, the point method
-// taught on it, the auto-start opening the point test and the TCP/IP channel on 127.0.0.1.
+// taught on it, the auto-start opening the point test, the TCP/IP channel on 127.0.0.1 and the
+// status page on 127.0.0.1.
 //
-//   lumivex-demo-setup STATION_FOLDER [PORT]
+//   lumivex-demo-setup STATION_FOLDER [PORT [WEB_PORT]]
 
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include "exchange/tcpipinout.h"
 #include "foundation/progdir.h"
 #include "methods/methodtable.h"
+#include "platform/platformsettings.h"
 #include "shell/avvioautomatico.h"
 
 namespace {
@@ -32,13 +34,14 @@ void CopyToBitmap(const QImage& image, MyBitmap& bitmap) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s STATION_FOLDER [PORT]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s STATION_FOLDER [PORT [WEB_PORT]]\n", argv[0]);
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   programFolder = argv[1];
   int port = argc > 2 ? std::atoi(argv[2]) : 5000;
+  int webPort = argc > 3 ? std::atoi(argv[3]) : 8080;
 
   MyBitmap scene(0, 0);
   CopyToBitmap(DrawDemoScene(), scene);
@@ -71,6 +74,12 @@ int main(int argc, char** argv) {
   indirizzoIP = "127.0.0.1";
   porta = port;
   ok = SaveTcpParameters() && ok;
+
+  // The status page, with the failure pictures, for a browser on this PC.
+  const std::string settings = PlatformSettingsPath();
+  ok = SavePlatformSetting(settings, "web", "address", "127.0.0.1") && ok;
+  ok = SavePlatformSetting(settings, "web", "port", std::to_string(webPort)) && ok;
+  ok = SavePlatformSetting(settings, "failures", "save", "true") && ok;
 
   if (!ok) std::fprintf(stderr, "lumivex-demo-setup: could not write the station's files\n");
   return ok ? 0 : 1;

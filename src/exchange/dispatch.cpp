@@ -5,6 +5,7 @@
 
 #include "capture/webcam.h"
 #include "exchange/triggerrecord.h"
+#include "foundation/myutl.h"
 #include "inspection/methodwindows.h"
 
 namespace {
@@ -33,8 +34,6 @@ LastInspection& Last() {
   static LastInspection last;
   return last;
 }
-
-constexpr size_t kMaxRequestBytes = 299;
 
 }  // namespace
 
@@ -88,7 +87,7 @@ void ReportTrigger(const char* channel, const std::string& request, const std::s
   record.time = std::chrono::system_clock::now();
   record.channel = channel;
   record.method = last.method;
-  record.request = request.substr(0, kMaxRequestBytes);
+  record.request = CutText(request, kMaxPathText);  // never half a UTF-8 sequence
   record.reply = reply;
   record.checkUs = last.checkUs;
   record.frameAgeMs = last.frameAgeMs;

@@ -11,6 +11,14 @@ struct PlatformSettings {
   std::string cameraDevice;
   // [log] retention_days: daily log files older than this are deleted; 0 or less keeps them all.
   int logRetentionDays = 90;
+  // [failures] save: a failed inspection's frame is kept as a PNG in log/failures/.
+  bool saveFailurePictures = true;
+  // [failures] quota_mb: those pictures together stay within this many megabytes (10^6 bytes);
+  // the oldest go first.
+  int failureQuotaMb = 500;
+  // [web] address and port of the read-only status page; port 0 turns it off.
+  std::string webAddress = "127.0.0.1";
+  int webPort = 8080;
 };
 
 constexpr const char* kPlatformSettingsFile = "lumivex.ini";

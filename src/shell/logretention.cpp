@@ -27,6 +27,11 @@ void LogRetention::DeleteOldLogs() const {
   if (retentionDays <= 0) return;
   DeleteOldFiles(logFolder, "ERR*.txt", retentionDays, nullptr);
   DeleteOldFiles(logFolder, "EV*.txt", retentionDays, nullptr);
+  for (const auto& step : alsoDelete) step();
+}
+
+void LogRetention::AlsoDelete(std::function<void()> step) {
+  alsoDelete.push_back(std::move(step));
 }
 
 void LogRetention::ScheduleAfterMidnight() {

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QTimer>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <vector>
 
 // Keeps the daily log files (ERRyyyymmdd.txt, EVyyyymmdd.txt) of the last retentionDays days:
 // older ones are deleted at start-up and again after each midnight, so that months of unattended
@@ -15,6 +17,8 @@ class LogRetention : public QObject {
   // Deletes the files now and waits for the next midnight.
   void Start();
   void DeleteOldLogs() const;
+  // Something else kept for the same period (the journal), cleaned whenever the logs are.
+  void AlsoDelete(std::function<void()> step);
 
  private:
   void ScheduleAfterMidnight();
@@ -22,6 +26,7 @@ class LogRetention : public QObject {
   std::string logFolder;
   int retentionDays;
   QTimer timer;
+  std::vector<std::function<void()>> alsoDelete;
 };
 
 // Milliseconds from local time `now` to a little after the next local midnight.

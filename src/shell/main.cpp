@@ -8,12 +8,16 @@
 #include "capture/webcam.h"
 #include "foundation/mymessagebox.h"
 #include "foundation/myutl.h"
+#include "foundation/progdir.h"
 #include "foundation/selecdir.h"
 #include "platform/formcontrols.h"
+#include "platform/platformsettings.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_message_box.h"
+#include "shell/logretention.h"
 #include "shell/mainform.h"
 #include "shell/stationapplication.h"
+#include "shell/stationmonitor.h"
 #include "shell/stationsignals.h"
 #include "shell/stationwindows.h"
 
@@ -34,9 +38,16 @@ int RunStation(int& argc, char** argv) {
   application.setFont(StationFont(false));
   application.setWindowIcon(QIcon(PicturePath("lumivex")));
 
+  // Outlives the windows, so that the last answered trigger is still written.
+  std::unique_ptr<StationMonitor> monitor;
   std::unique_ptr<StationWindows> windows;
   try {
     windows = std::make_unique<StationWindows>();
+    MainForm->startWatching = [&monitor](LogRetention& retention) {
+      monitor = std::make_unique<StationMonitor>(LoadPlatformSettings(PlatformSettingsPath()),
+                                                 ProgramSubfolder("log"));
+      retention.AlsoDelete([watcher = monitor.get()] { watcher->DeleteOld(); });
+    };
     InstallOperatorShutdown(MainForm);
     MainForm->show();
     application.exec();

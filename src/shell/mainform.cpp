@@ -239,9 +239,10 @@ void TMainForm::FormShow() {
   eventLog = new Log("EV");
   LogEvent("*** APERTURA PROGROGRAMMA ***");
   // Owned by the window; deletes old daily logs now and after each midnight.
-  (new LogRetention(ProgramSubfolder("log"),
-                    LoadPlatformSettings(PlatformSettingsPath()).logRetentionDays, this))
-      ->Start();
+  auto* retention = new LogRetention(
+      ProgramSubfolder("log"), LoadPlatformSettings(PlatformSettingsPath()).logRetentionDays, this);
+  if (startWatching) startWatching(*retention);
+  retention->Start();
 
   background = new QPixmap(PicturePath("background"));
   BackGndImg->setPixmap(*background);

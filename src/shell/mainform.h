@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+class LogRetention;
 class QCloseEvent;
 class QFrame;
 class QLabel;
@@ -62,6 +63,9 @@ class TMainForm : public QWidget {
 
   // First start-up step. Tests point it at a temporary station folder.
   std::function<void()> findProgramFolder;
+  // Starts what watches the station (journal, status page) once the logs are open, and hands it
+  // the log retention to be cleaned with the logs. Set by the program's entry; tests leave it out.
+  std::function<void(LogRetention&)> startWatching;
   // The exchange poll steps by method number (1 files, 2 serial, 3 TCP/IP). Tests replace them.
   std::function<bool()> pollExchange[4];
 

@@ -93,6 +93,9 @@ StationProcess::StationProcess() : env(QProcessEnvironment::systemEnvironment())
                  station.toLocal8Bit().constData());
   // A private runtime folder keeps the single-instance lock apart from any running station.
   env.insert("XDG_RUNTIME_DIR", runtimeDir.path());
+  // No status page unless a test asks for one: stations of tests running side by side would all
+  // reach for the same default port.
+  std::ofstream(Path("Data/lumivex.ini")) << "[web]\nport=0\n";
   if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }

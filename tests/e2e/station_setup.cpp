@@ -49,6 +49,14 @@ int WriteTcpSettings(const std::string& stationPath) {
   return port;
 }
 
+int WriteStatusPage(const std::string& stationPath, bool failurePictures) {
+  const int port = FreeTcpPort();
+  std::ofstream(stationPath + "/Data/lumivex.ini")
+      << "[web]\nport=" << port << "\n[failures]\nsave=" << (failurePictures ? "true" : "false")
+      << "\n";
+  return port;
+}
+
 bool WriteSerialSettings(const std::string& stationPath, const PseudoTerminal& line) {
   if (!line.LinkAs(stationPath + "/Data/COM1")) return false;
   WriteData(stationPath, "rs232par.dat", LeWords({1, 9600, 8, 0, 0}));

@@ -22,6 +22,10 @@ void WriteAutoStart(const std::string& stationPath, int32_t method, int32_t chan
 // The TCP server on 127.0.0.1 at a port that nothing listens on right now; returns the port.
 int WriteTcpSettings(const std::string& stationPath);
 
+// The status page on 127.0.0.1 at a port that nothing listens on right now, and the failure
+// pictures on or off (Data/lumivex.ini); returns the port.
+int WriteStatusPage(const std::string& stationPath, bool failurePictures);
+
 // The serial line: Data/COM1 links to the pseudo-terminal, at 9600 baud, 8 data bits, no parity,
 // one stop bit; false when the link could not be made.
 bool WriteSerialSettings(const std::string& stationPath, const PseudoTerminal& line);

@@ -22,8 +22,19 @@ TEST_F(PlatformSettingsTest, AMissingFileOrKeyGivesTheDefaults) {
   PlatformSettings settings = LoadPlatformSettings(path);
   EXPECT_EQ(settings.cameraDevice, "");
   EXPECT_EQ(settings.logRetentionDays, 90);
-  Write("[log]\nretention_days=not a number\n");
-  EXPECT_EQ(LoadPlatformSettings(path).logRetentionDays, 90);
+  EXPECT_TRUE(settings.saveFailurePictures);
+  EXPECT_EQ(settings.failureQuotaMb, 500);
+  EXPECT_EQ(settings.webAddress, "127.0.0.1");
+  EXPECT_EQ(settings.webPort, 8080);
+  Write(
+      "[log]\nretention_days=not a number\n[failures]\nsave=maybe\nquota_mb=lots\n"
+      "[web]\naddress=\nport=eighty\n");
+  settings = LoadPlatformSettings(path);
+  EXPECT_EQ(settings.logRetentionDays, 90);
+  EXPECT_TRUE(settings.saveFailurePictures);
+  EXPECT_EQ(settings.failureQuotaMb, 500);
+  EXPECT_EQ(settings.webAddress, "127.0.0.1");
+  EXPECT_EQ(settings.webPort, 8080);
 }
 
 TEST_F(PlatformSettingsTest, ReadsWhatAnIntegratorWrote) {
@@ -31,6 +42,32 @@ TEST_F(PlatformSettingsTest, ReadsWhatAnIntegratorWrote) {
   PlatformSettings settings = LoadPlatformSettings(path);
   EXPECT_EQ(settings.cameraDevice, "/dev/v4l/by-id/usb-Cam_1234-video-index0");
   EXPECT_EQ(settings.logRetentionDays, 30);
+}
+
+TEST_F(PlatformSettingsTest, ReadsTheJournalAndStatusPageSettings) {
+  struct Case {
+    const char* text;
+    bool save;
+    int quotaMb;
+    const char* address;
+    int port;
+  };
+  const Case cases[] = {
+      {"[failures]\nsave=false\nquota_mb=20\n[web]\naddress=0.0.0.0\nport=8099\n", false, 20,
+       "0.0.0.0", 8099},
+      {"[failures]\nsave=Off\n[web]\nport=0\n", false, 500, "127.0.0.1", 0},
+      {"[failures]\nsave=yes\nquota_mb=0\n[web]\naddress= 192.168.1.20 \n", true, 0, "192.168.1.20",
+       8080},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.text);
+    Write(row.text);
+    PlatformSettings settings = LoadPlatformSettings(path);
+    EXPECT_EQ(settings.saveFailurePictures, row.save);
+    EXPECT_EQ(settings.failureQuotaMb, row.quotaMb);
+    EXPECT_EQ(settings.webAddress, row.address);
+    EXPECT_EQ(settings.webPort, row.port);
+  }
 }
 
 TEST_F(PlatformSettingsTest, SavingOneKeyKeepsTheOthers) {

@@ -42,6 +42,19 @@ TEST(LogRetentionTest, DeletesOnlyDailyLogsOlderThanTheRetention) {
   }
 }
 
+TEST(LogRetentionTest, WhatIsKeptWithTheLogsIsCleanedWithThem) {
+  for (const int retentionDays : {90, 0}) {
+    SCOPED_TRACE(retentionDays);
+    QTemporaryDir dir;
+    LogRetention retention(dir.path().toStdString(), retentionDays);
+    int cleaned = 0;
+    retention.AlsoDelete([&cleaned] { ++cleaned; });
+    retention.DeleteOldLogs();
+    // Retention 0 keeps everything, the journal too.
+    EXPECT_EQ(cleaned, retentionDays > 0 ? 1 : 0);
+  }
+}
+
 TEST(LogRetentionTest, WaitsUntilTheNextLocalMidnight) {
   struct Case {
     int hour, minute, second;
