@@ -4,12 +4,13 @@
     bench/table.py build-bench/results/bench_checks.json build-bench/results/bench_capture.json
 
 Figures are CPU time per call in microseconds (one thread each, so it is the wall time on an idle
-core and stays honest on a busy machine). Names are <Op>/<impl>/<W>x<H>[/<variant>]; others are
-ignored.
+core and stays honest on a busy machine); of repeated runs, the median. Names are
+<Op>/<impl>/<W>x<H>[/<variant>]; others are ignored.
 """
 
 import json
 import re
+import statistics
 import sys
 
 OPS = ["FindPoint", "CheckZone", "CompareImage", "FindHorizontalLine", "FindVerticalLine",
@@ -37,23 +38,38 @@ GOALS = [
 
 
 def load(paths):
-    """{(op, size, variant): {impl: microseconds or an error text}}"""
-    rows = {}
+    """{(op, size, variant): {impl: microseconds or an error text}}. Repeated runs
+    (--benchmark_repetitions) give their median: the aggregate when the program wrote one, else the
+    median of the repetitions."""
+    times = {}  # name: [microseconds per repetition]
+    medians = {}
+    errors = {}
     for path in paths:
         with open(path) as file:
             report = json.load(file)
         for run in report.get("benchmarks", []):
-            if run.get("run_type", "iteration") != "iteration":
+            name = run.get("run_name", run["name"])
+            if not NAME.match(name):
                 continue
-            match = NAME.match(run["name"])
-            if not match:
-                continue
-            op, impl, size, variant = match.groups()
-            cell = rows.setdefault((op, size, variant or ""), {})
             if run.get("error_occurred"):
-                cell[impl] = "error: " + run.get("error_message", "")
-            else:
-                cell[impl] = run["cpu_time"] * TO_US[run.get("time_unit", "ns")]
+                errors[name] = "error: " + run.get("error_message", "")
+                continue
+            value = run["cpu_time"] * TO_US[run.get("time_unit", "ns")]
+            run_type = run.get("run_type", "iteration")
+            if run_type == "iteration":
+                times.setdefault(name, []).append(value)
+            elif run_type == "aggregate" and run.get("aggregate_name") == "median":
+                medians[name] = value
+    rows = {}
+    for name in set(times) | set(medians) | set(errors):
+        op, impl, size, variant = NAME.match(name).groups()
+        cell = rows.setdefault((op, size, variant or ""), {})
+        if name in errors:
+            cell[impl] = errors[name]
+        elif name in medians:
+            cell[impl] = medians[name]
+        else:
+            cell[impl] = statistics.median(times[name])
     return rows
 
 
@@ -87,12 +103,22 @@ def order(key):
     return (OPS.index(op), width * height, variant)
 
 
+def when_and_where(paths):
+    """The first program's start, the processors and the load it saw."""
+    with open(paths[0]) as file:
+        context = json.load(file).get("context", {})
+    load_avg = " ".join("%.1f" % v for v in context.get("load_avg", []))
+    return "run %s on %s x %s MHz CPUs, load average %s" % (
+        context.get("date", "?"), context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?"),
+        load_avg or "?")
+
+
 def main(paths):
     rows = load(paths)
     if not rows:
         print("no figures found in " + ", ".join(paths))
         return 1
-    print("CPU time per call, microseconds")
+    print("CPU time per call, microseconds (%s)" % when_and_where(paths))
     header = "%-20s %-10s %-7s" % ("op", "size", "") + "".join("%11s" % i for i in IMPLS)
     print(header)
     print("-" * len(header))

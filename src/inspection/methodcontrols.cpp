@@ -53,6 +53,19 @@ void ImageControl::ShowPicture(const QPixmap& picture) {
   setPixmap(picture);
 }
 
+void ImageControl::paintEvent(QPaintEvent* event) {
+  const QPixmap shown = pixmap();
+  if (shown.isNull()) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  // A test window shows a new picture every frame: a smooth stretch of it cost the station more
+  // than the check itself, an unsmoothed one next to nothing.
+  QPainter painter(this);
+  drawFrame(&painter);
+  painter.drawPixmap(contentsRect(), shown);
+}
+
 void ImageControl::mousePressEvent(QMouseEvent* event) {
   if (onMouseDown) onMouseDown(event->position().toPoint().x(), event->position().toPoint().y());
 }

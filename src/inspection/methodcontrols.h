@@ -36,8 +36,9 @@ class ShapeControl : public QWidget {
   uint32_t brush;
 };
 
-// An image control showing its picture stretched to its size, reporting mouse events in its own
-// coordinates.
+// An image control showing its picture stretched to its size unsmoothed, as the preview stretches
+// the frame (each control pixel shows one picture pixel, no blending), reporting mouse events in
+// its own coordinates.
 class ImageControl : public QLabel {
  public:
   ImageControl(QWidget* parent, const char* name, int left, int top, int width, int height);
@@ -52,6 +53,7 @@ class ImageControl : public QLabel {
   std::function<void(int x, int y)> onMouseUp;
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

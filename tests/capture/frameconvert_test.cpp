@@ -86,6 +86,48 @@ TEST(FrameConvertTest, EveryYuvGivesTheTableEntry) {
   EXPECT_EQ(frameMismatches, 0) << "first at " << firstFrameMismatch;
 }
 
+TEST(FrameConvertTest, GreenWhereTheTableLandsJustBelowAWholeNumber) {
+  // Green is a whole number here (1, -32, 43), but the table's extended-precision sum lands just
+  // below it in magnitude and truncates to one less; red and blue are ordinary entries.
+  struct Case {
+    const char* name;
+    uint8_t y, u, v;
+    Yuy2Rgb rgb;
+  };
+  const Case cases[] = {
+      {"green 5 + 27.92 - 31.92 = 1", 5, 223, 88, {49, 0, 169}},
+      {"green 5 - 64.216 + 27.216 = -32", 5, 47, 220, {131, 31, 135}},
+      {"green 9 + 55.84 - 21.84 = 43", 9, 193, 48, {100, 42, 121}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Yuy2Rgb table{
+        YuvComponent(c.y + 1.371L * (c.v - 128)),
+        YuvComponent((c.y - 0.698L * (c.v - 128)) - 0.336L * (c.u - 128)),
+        YuvComponent(c.y + 1.732L * (c.u - 128)),
+    };
+    EXPECT_EQ(table, c.rgb);
+    EXPECT_EQ(Yuy2ToRgb(c.y, c.u, c.v), c.rgb);
+    // A whole line of the pixel's group, so that every vector step holds it.
+    constexpr int kWidth = 130;
+    std::vector<uint8_t> frame(2 * kWidth);
+    for (size_t i = 0; i < frame.size(); i += 4) {
+      frame[i] = frame[i + 2] = c.y;
+      frame[i + 1] = c.u;
+      frame[i + 3] = c.v;
+    }
+    OnEveryTarget([&] {
+      MyBitmap converted(kWidth, 1);
+      ConvertYuy2Frame(frame.data(), static_cast<uint32_t>(frame.size()), kWidth, 1, converted);
+      for (int x = 0; x < kWidth; ++x) {
+        Yuy2Rgb pixel;
+        converted.GetPixel(x, 0, pixel.r, pixel.g, pixel.b);
+        ASSERT_EQ(pixel, c.rgb) << "x " << x;
+      }
+    });
+  }
+}
+
 // What a frame holds: noise, a camera-like picture, or only U, V whose green is a whole number
 // before the cap (where the table's rounding needs care), with any Y.
 enum class Fill { kNoise, kSmooth, kWholeGreen };

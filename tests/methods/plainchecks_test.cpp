@@ -95,6 +95,10 @@ std::unique_ptr<MyBitmap> Draw(int32_t width, int32_t height, Rgb colour, int32_
   return frame;
 }
 
+// Every tolerance from just below the range to just above it: channel limits from 255 down to -1,
+// and for the area checks every mean between two neighbouring thresholds.
+constexpr int32_t kLowestTolerance = -1, kHighestTolerance = 101;
+
 // A taught colour and tolerance, its channel limit at the edges of the range too.
 struct Taught {
   const char* name;
@@ -242,6 +246,68 @@ TEST(FastChecks, FindBestMatchWithLargeBlocks) {
   }
 }
 
+TEST(FastChecks, ColourSearchesAtEveryTolerance) {
+  // Every channel limit from none (-1) to all (255), with the frame's pixels drawn at that limit's
+  // edges: each difference at the limit, one above it, or within.
+  const Rgb colours[] = {{100, 150, 200}, {6, 12, 3}, {250, 0, 128}};
+  const Shape shapes[] = {
+      {"two vectors and three", 131, 5, 131, 5},
+      {"frame larger than the bitmap", 67, 4, 80, 7},
+  };
+  const Mix& dense = kMixes[1];  // dense near, never exact
+  const Mix& ties = kMixes[4];   // nearly all matching, never exact
+  uint32_t seed = 400;
+  for (int32_t tolerance = kLowestTolerance; tolerance <= kHighestTolerance; ++tolerance) {
+    SCOPED_TRACE(testing::Message() << "tolerance " << tolerance);
+    const int32_t limit = ChannelLimit(tolerance);
+    for (const Rgb& colour : colours) {
+      SCOPED_TRACE(testing::Message()
+                   << "colour " << int{colour.r} << "," << int{colour.g} << "," << int{colour.b});
+      for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        for (const Mix* mix : {&dense, &ties}) {
+          SCOPED_TRACE(mix->name);
+          const auto frame = Draw(shape.width, shape.height, colour, limit, *mix, ++seed);
+          for (int32_t n : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << "N " << n);
+            const ColourTarget target{colour.r, colour.g, colour.b, tolerance, n};
+            const SearchRegion r = WholeFrame(shape.frameWidth, shape.frameHeight);
+            auto find = [&](auto search) {
+              return Ask([&](int32_t& x, int32_t& y) {
+                return search(target, *frame, shape.frameWidth, shape.frameHeight, r, x, y);
+              });
+            };
+            const Answer plain = find(plain::FindBestMatch);
+            ForEachInstructionSet([&] { EXPECT_EQ(find(FindBestMatch), plain); });
+          }
+          LineParams line;
+          line.colR = colour.r;
+          line.colG = colour.g;
+          line.colB = colour.b;
+          line.tolerance = tolerance;
+          for (LineAxis axis : {LineAxis::kHorizontal, LineAxis::kVertical}) {
+            SCOPED_TRACE(axis == LineAxis::kHorizontal ? "rows" : "columns");
+            const int32_t along =
+                axis == LineAxis::kHorizontal ? shape.frameWidth : shape.frameHeight;
+            for (int32_t length : {1, along / 2, along}) {
+              SCOPED_TRACE(testing::Message() << "length " << length);
+              line.lineLength = length;
+              auto find = [&](auto check) {
+                return Ask([&](int32_t& across, int32_t& centre) {
+                  return check(line, axis, *frame, shape.frameWidth, shape.frameHeight, &across,
+                               &centre);
+                });
+              };
+              const Answer plain = find(plain::FindLine);
+              ForEachInstructionSet([&] { EXPECT_EQ(find(FindLine), plain); });
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // A frame and its reference, each of its own size, or no reference at all.
 struct Pair {
   const char* name;
@@ -299,10 +365,6 @@ PairOfBitmaps DrawPair(const Pair& pair, const Difference& difference, uint32_t 
   if (!pair.reference) bitmaps.reference.reset();
   return bitmaps;
 }
-
-// Every tolerance from just below the range to just above it, so that every mean lies between two
-// neighbouring thresholds.
-constexpr int32_t kLowestTolerance = -1, kHighestTolerance = 101;
 
 TEST(FastChecks, CheckZoneAnswersAsThePlainLoop) {
   struct Corners {

@@ -153,6 +153,34 @@ TEST_F(CapturePreviewTest, ASizeOrScalingChangeRedoesThePictureFromTheNewestFram
   }
 }
 
+TEST_F(CapturePreviewTest, PaintingCopiesThePictureWithoutReadingTheFrameAgain) {
+  // A frame is converted once, when it arrives: the screen and a copy of the window (a test
+  // window's marked picture) both paint that picture.
+  for (FramePixels pixels : {FramePixels::kBgrBottomUp, FramePixels::kYuy2TopDown}) {
+    SCOPED_TRACE(pixels == FramePixels::kBgrBottomUp ? "rgb" : "yuy2");
+    const std::vector<uint8_t> bytes = FrameBytes(640, 480, pixels);
+    const FrameView frame{bytes.data(), static_cast<uint32_t>(bytes.size()), 640, 480, pixels};
+    CapturePreview preview(&parent);
+    preview.setGeometry(0, 0, 596, 480);
+    preview.SetScale(true);
+    preview.show();
+    int framesAskedFor = 0;
+    preview.SetFrameSource([&] {
+      ++framesAskedFor;
+      return frame;
+    });
+    ASSERT_TRUE(preview.ShowFrame(frame));
+    const qint64 built = preview.Picture().cacheKey();
+    const QImage shown = preview.grab().toImage();
+    preview.repaint();
+    EXPECT_EQ(Difference(preview.grab().toImage(), shown), "");
+    EXPECT_EQ(framesAskedFor, 0);
+    EXPECT_EQ(preview.Picture().cacheKey(), built);
+    ASSERT_TRUE(preview.ShowFrame(frame));
+    EXPECT_NE(preview.Picture().cacheKey(), built);
+  }
+}
+
 TEST_F(CapturePreviewTest, AFrameItCannotReadLeavesThePreviousPicture) {
   const std::vector<uint8_t> bytes = FrameBytes(4, 4, FramePixels::kBgrBottomUp);
   CapturePreview preview(&parent);
