@@ -112,6 +112,8 @@ struct TcpServer::Core {
   std::condition_variable connectionsEnded;
   std::vector<std::shared_ptr<Connection>> connections;
   NotifyFunction notify;
+  // The connections' failure boxes, withdrawn when Stop begins.
+  MessageBoxGate boxes;
   bool started = false;
   bool stopping = false;
   int listenSocket = -1;
@@ -146,12 +148,12 @@ void RemoveConnection(Core& core, const std::shared_ptr<Connection>& connection)
 
 // Logs the failure and shows its box unless one is already on screen or the server is stopping.
 // Answers whether the box was shown (the caller waited for the operator).
-bool ReportConnectionFailure(const Core& core, const char* text) {
+bool ReportConnectionFailure(Core& core, const char* text) {
   LogError(text);
   if (core.Stopping()) return false;
   bool expected = false;
   if (!errorBoxOnScreen.compare_exchange_strong(expected, true)) return false;
-  ShowMessageBox(text, "ERRORE", kMbError);
+  ShowMessageBox(text, "ERRORE", kMbError, core.boxes);
   errorBoxOnScreen.store(false);
   return true;
 }
@@ -356,9 +358,13 @@ bool TcpServer::Start() {
 
   int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (listener < 0) return false;
+  // The connections of a station that just ended keep the port in TIME_WAIT for a minute; a
+  // restarted station must listen at once. Never SO_REUSEPORT: two stations must not share a port.
+  int reuse = 1;
   sockaddr_in bound{};
   socklen_t boundSize = sizeof bound;
-  if (::bind(listener, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 ||
+  if (::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0 ||
+      ::bind(listener, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 ||
       ::listen(listener, kTcpListenBacklog) != 0 ||
       ::getsockname(listener, reinterpret_cast<sockaddr*>(&bound), &boundSize) != 0) {
     ::close(listener);
@@ -387,6 +393,8 @@ bool TcpServer::Start() {
 }
 
 void TcpServer::Stop() {
+  // A box asked for by a connection thread must neither hold the stop nor appear after it.
+  core->boxes.Close();
   {
     std::lock_guard lock(core->mutex);
     core->notify = nullptr;

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "exchange/sceltainout.h"
 #include "platform/qt_message_box.h"
 #include "shell/mainform.h"
 
@@ -56,6 +57,8 @@ void CloseAsOperator(QWidget* modal, int attempts) {
       return;
     }
   }
+  // Its Ok would save the new method and quit without the shutdown.
+  if (auto* methodWindow = qobject_cast<TSceltaInOutForm*>(modal)) methodWindow->DiscardChoice();
   QAbstractButton* exitButton = ExitButtonOf(modal);
   if (attempts < kPatientSteps && exitButton && exitButton->isEnabled() &&
       exitButton->isVisible()) {
@@ -71,7 +74,10 @@ void CloseAsOperator(QWidget* modal, int attempts) {
 
 void Step(QPointer<QWidget> mainWindow, QPointer<QWidget> lastModal, int attempts) {
   AnswerOpenMessageBoxesWithDefault();
-  if (!mainWindow) return;
+  if (!mainWindow) {
+    shutdownStarted = false;
+    return;
+  }
 
   QWidget* modal = QApplication::activeModalWidget();
   auto* mainForm = qobject_cast<TMainForm*>(mainWindow.data());
@@ -82,7 +88,11 @@ void Step(QPointer<QWidget> mainWindow, QPointer<QWidget> lastModal, int attempt
     // Start-up is between two of its steps: wait for it.
   } else {
     mainWindow->close();
-    if (!mainWindow->isVisible()) return;
+    // The stop is over once the main window has closed with the shutdown.
+    if (!mainWindow->isVisible()) {
+      shutdownStarted = false;
+      return;
+    }
   }
   QTimer::singleShot(kOperatorShutdownStepMs, [mainWindow, modal = QPointer<QWidget>(modal),
                                                attempts] { Step(mainWindow, modal, attempts); });
@@ -94,6 +104,10 @@ void StartOperatorShutdown(QWidget* mainWindow) {
   if (shutdownStarted) return;
   shutdownStarted = true;
   Step(mainWindow, nullptr, 0);
+}
+
+bool OperatorShutdownStarted() {
+  return shutdownStarted;
 }
 
 void InstallOperatorShutdown(QWidget* mainWindow) {

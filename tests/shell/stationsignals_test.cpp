@@ -4,14 +4,20 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include "exchange/sceltainout.h"
+#include "support/message_box_recorder.h"
+#include "support/temp_station.h"
 
 namespace {
 
@@ -65,6 +71,52 @@ TEST(OperatorShutdown, SignalClosesModalWindowsInnermostFirstThenTheMainWindow) 
                                              "teach exit button", "teach returned",
                                              "main window closed"};
   EXPECT_EQ(events, expected);
+}
+
+// The method window with a new choice the operator has not confirmed: a stop closes it as its Ok
+// would, but without saving the choice (its Ok would also quit without the shutdown), and the stop
+// goes on to the main window.
+class MethodWindowStop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    events.clear();
+    WriteFileBytes(station.Path("Data/MetodoInOut.dat"), Words({0, 1}));
+    method.Load();
+    exchangeMethod = &method;
+    savedQuit = requestQuitWithoutShutdown;
+    requestQuitWithoutShutdown = [this] { quitAsked = true; };
+    main.show();
+    InstallOperatorShutdown(&main);
+  }
+  void TearDown() override {
+    exchangeMethod = nullptr;
+    requestQuitWithoutShutdown = savedQuit;
+  }
+
+  TempStation station;
+  MessageBoxRecorder boxes;
+  MetodoInOut method;
+  std::function<void()> savedQuit;
+  bool quitAsked = false;
+  MainWindow main;
+};
+
+TEST_F(MethodWindowStop, UnconfirmedChoiceIsDroppedAndTheShutdownRuns) {
+  TSceltaInOutForm window(&main);
+  QTimer::singleShot(0, &window, [&] {
+    window.findChild<QRadioButton*>("TCPIP_RB")->click();
+    std::raise(SIGTERM);
+  });
+  window.exec();
+  QTRY_VERIFY_WITH_TIMEOUT(!main.isVisible(), 30000);
+
+  EXPECT_EQ(ReadFileBytes(station.Path("Data/MetodoInOut.dat")), Words({0, 1}));
+  EXPECT_EQ(method.metodo, 1);
+  EXPECT_EQ(station.EventLogText().find("Modificata impostazione metodo in-out"),
+            std::string::npos);
+  EXPECT_EQ(boxes.Count(), 0u);
+  EXPECT_FALSE(quitAsked);
+  EXPECT_EQ(events, std::vector<std::string>{"main window closed"});
 }
 
 }  // namespace
