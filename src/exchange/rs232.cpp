@@ -107,12 +107,17 @@ class PortBeforeOpening {
   bool known = false;
 };
 
-// Hardware (RTS/CTS) and software (XON/XOFF) flow control back as the port had them.
+// Hardware (RTS/CTS) and software (XON/XOFF) flow control back as the port had them. Every Linux
+// tty starts with IXON alone, as a terminal does; software flow control set on a serial line
+// sends XOFF too (IXOFF), so only then is it kept: XON and XOFF bytes of a controller on a line
+// nobody configured must stay data.
 void KeepFlowControl(termios& opened, const termios& before) {
   constexpr tcflag_t kHardware = CRTSCTS;
   constexpr tcflag_t kSoftware = IXON | IXOFF | IXANY;
   opened.c_cflag = (opened.c_cflag & ~kHardware) | (before.c_cflag & kHardware);
-  opened.c_iflag = (opened.c_iflag & ~kSoftware) | (before.c_iflag & kSoftware);
+  opened.c_iflag &= ~kSoftware;
+  if ((before.c_iflag & (IXON | IXOFF)) == (IXON | IXOFF))
+    opened.c_iflag |= before.c_iflag & kSoftware;
 }
 
 }  // namespace

@@ -289,17 +289,20 @@ TEST_F(SerialTest, LineSettingsReachThePort) {
 }
 
 // Opening the port must not switch off the flow control the port had: RTS/CTS, XON/XOFF or both
-// stay as set before the station opened it, and a port without any keeps none.
+// stay as set before the station opened it, and a port without any keeps none. IXON alone is how
+// every tty starts, not a flow control anybody set: XON and XOFF bytes stay data.
 TEST_F(SerialTest, FlowControlThePortHadIsKept) {
   const struct Case {
     const char* name;
-    tcflag_t hardware;  // c_cflag
-    tcflag_t software;  // c_iflag
+    tcflag_t hardware;  // c_cflag, before and after
+    tcflag_t software;  // c_iflag before
+    tcflag_t kept;      // c_iflag after
   } cases[] = {
-      {"none", 0, 0},
-      {"RTS/CTS", CRTSCTS, 0},
-      {"XON/XOFF", 0, IXON | IXOFF},
-      {"both, XON by any byte", CRTSCTS, IXON | IXOFF | IXANY},
+      {"none", 0, 0, 0},
+      {"RTS/CTS", CRTSCTS, 0, 0},
+      {"XON/XOFF", 0, IXON | IXOFF, IXON | IXOFF},
+      {"both, XON by any byte", CRTSCTS, IXON | IXOFF | IXANY, IXON | IXOFF | IXANY},
+      {"a new tty's IXON alone", 0, IXON, 0},
   };
   int number = 10;
   for (const Case& c : cases) {
@@ -321,7 +324,7 @@ TEST_F(SerialTest, FlowControlThePortHadIsKept) {
     termios opened{};
     ASSERT_EQ(::tcgetattr(port.handle->handle(), &opened), 0);
     EXPECT_EQ(opened.c_cflag & CRTSCTS, c.hardware);
-    EXPECT_EQ(opened.c_iflag & (IXON | IXOFF | IXANY), c.software);
+    EXPECT_EQ(opened.c_iflag & (IXON | IXOFF | IXANY), c.kept);
     EXPECT_EQ(::cfgetospeed(&opened), static_cast<speed_t>(B9600));
   }
   EXPECT_EQ(station.ErrorLogText(), "");
