@@ -1,6 +1,7 @@
 // The program entry: one station per user, every window created hidden, then the message loop.
 
 #include <QIcon>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -61,7 +62,10 @@ bool RunStation(int& argc, char** argv) {
 int main(int argc, char** argv) {
   if (IsAlreadyRunning("Lumivex")) return 0;
   // The application object may take its own arguments out of argv; the restart passes them all.
-  const std::vector<char*> arguments(argv, argv + argc + 1);
-  if (RunStation(argc, argv)) RestartProgram(arguments.data());
+  std::vector<char*> arguments(argv, argv + argc + 1);
+  if (RunStation(argc, argv)) {
+    RestartProgram(arguments.data());
+    std::perror("lumivex: cannot run the station again");
+  }
   return 0;
 }

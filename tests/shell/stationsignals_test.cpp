@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "exchange/sceltainout.h"
+#include "platform/qt_message_box.h"
+#include "shell/stationrestart.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_station.h"
 
@@ -116,6 +118,31 @@ TEST_F(MethodWindowStop, UnconfirmedChoiceIsDroppedAndTheShutdownRuns) {
             std::string::npos);
   EXPECT_EQ(boxes.Count(), 0u);
   EXPECT_FALSE(quitAsked);
+  EXPECT_EQ(events, std::vector<std::string>{"main window closed"});
+}
+
+// A stop while the "Verrà riavviato" box of a confirmed change is open: the change stays saved,
+// but the station ends with the normal shutdown instead of running anew.
+TEST_F(MethodWindowStop, StopDuringTheRestartBoxEndsWithTheShutdown) {
+  bool runAgain = true;
+  InstallQuitForRestart(runAgain);
+  QtMessageBoxBackend screenBoxes;  // a box that stays open until the stop answers it
+  SetMessageBoxBackend(&screenBoxes);
+  TSceltaInOutForm window(&main);
+  QTimer::singleShot(0, &window, [&] {
+    window.findChild<QRadioButton*>("TCPIP_RB")->click();
+    QTimer::singleShot(200, [] { std::raise(SIGTERM); });
+    window.findChild<QPushButton*>("ExitButton")->click();
+  });
+  window.exec();
+  QTRY_VERIFY_WITH_TIMEOUT(!main.isVisible(), 30000);
+  SetMessageBoxBackend(&boxes);
+
+  EXPECT_EQ(ReadFileBytes(station.Path("Data/MetodoInOut.dat")), Words({0, 3}));
+  EXPECT_NE(station.EventLogText().find(
+                "Modificata impostazione metodo in-out, nuovo metodo: Ethernet TCP/IP"),
+            std::string::npos);
+  EXPECT_FALSE(runAgain);
   EXPECT_EQ(events, std::vector<std::string>{"main window closed"});
 }
 
