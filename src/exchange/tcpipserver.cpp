@@ -98,6 +98,8 @@ class LineAssembler {
 struct TcpServer::Connection {
   int socket = -1;
   int wake = -1;
+  // The connection's own thread; handed to the core's ended threads when it ends.
+  std::thread thread;
   // Guarded by the core's mutex.
   bool requestWaiting = false;
   bool requestTaken = false;
@@ -111,6 +113,9 @@ struct TcpServer::Core {
   mutable std::mutex mutex;
   std::condition_variable connectionsEnded;
   std::vector<std::shared_ptr<Connection>> connections;
+  // Threads whose connection has ended, joined by the accepting thread and by Stop, so that none
+  // runs on unseen once its connection is no longer counted.
+  std::vector<std::thread> ended;
   NotifyFunction notify;
   // The connections' failure boxes, withdrawn when Stop begins.
   MessageBoxGate boxes;
@@ -120,7 +125,13 @@ struct TcpServer::Core {
   int stopEvent = -1;  // readable once Stop has begun; never reset
   uint16_t boundPort = 0;
 
-  ~Core() { CloseDescriptor(stopEvent); }
+  // The last owner may be a connection thread that Stop stopped waiting for: its own handle, and
+  // those of threads ending with it, are let go.
+  ~Core() {
+    for (std::thread& thread : ended)
+      if (thread.joinable()) thread.detach();
+    CloseDescriptor(stopEvent);
+  }
 
   bool Stopping() const {
     std::lock_guard lock(mutex);
@@ -141,6 +152,7 @@ using Connection = TcpServer::Connection;
 void RemoveConnection(Core& core, const std::shared_ptr<Connection>& connection) {
   std::lock_guard lock(core.mutex);
   std::erase(core.connections, connection);
+  core.ended.push_back(std::move(connection->thread));
   CloseDescriptor(connection->socket);
   CloseDescriptor(connection->wake);
   core.connectionsEnded.notify_all();
@@ -279,6 +291,17 @@ void ServeConnection(std::shared_ptr<Core> core, std::shared_ptr<Connection> con
   RemoveConnection(*core, connection);
 }
 
+// Waits for the threads of ended connections to be gone; each has only its return left.
+void JoinEnded(Core& core) {
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard lock(core.mutex);
+    threads.swap(core.ended);
+  }
+  for (std::thread& thread : threads)
+    if (thread.joinable()) thread.join();
+}
+
 void StartConnection(const std::shared_ptr<Core>& core, int socket) {
   auto connection = std::make_shared<Connection>();
   connection->socket = socket;
@@ -291,7 +314,7 @@ void StartConnection(const std::shared_ptr<Core>& core, int socket) {
   }
   core->connections.push_back(connection);
   try {
-    std::thread(ServeConnection, core, connection).detach();
+    connection->thread = std::thread(ServeConnection, core, connection);
   } catch (const std::exception&) {
     std::erase(core->connections, connection);
     CloseDescriptor(connection->socket);
@@ -310,6 +333,7 @@ void AcceptConnections(std::shared_ptr<Core> core) {
     }
     if (fds[1].revents != 0) break;
     if (fds[0].revents == 0) continue;
+    JoinEnded(*core);
     int socket = ::accept4(core->listenSocket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (socket >= 0) {
       // A reply is a few bytes that must leave at once, not wait for the client's acknowledgement.
@@ -406,12 +430,15 @@ void TcpServer::Stop() {
   }
   Signal(core->stopEvent);
   if (acceptThread.joinable()) acceptThread.join();
-  std::unique_lock lock(core->mutex);
-  core->boundPort = 0;
-  // Threads that do not end in time (an operator's box still open) keep the core alive and end
-  // by themselves; nothing of this object is touched by them.
-  core->connectionsEnded.wait_for(lock, std::chrono::milliseconds(kTcpStopWaitMs),
-                                  [this] { return core->connections.empty(); });
+  {
+    std::unique_lock lock(core->mutex);
+    core->boundPort = 0;
+    // Threads that do not end in time (an operator's box still open) keep the core alive and end
+    // by themselves; nothing of this object is touched by them.
+    core->connectionsEnded.wait_for(lock, std::chrono::milliseconds(kTcpStopWaitMs),
+                                    [this] { return core->connections.empty(); });
+  }
+  JoinEnded(*core);
 }
 
 bool TcpServer::Active() const {

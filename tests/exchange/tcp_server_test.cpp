@@ -540,11 +540,16 @@ TEST_F(TcpServerLoadTest, HundredsOfDroppedConnectionsLeakNothing) {
   }));
   ExpectAnswered(good, "0");
   EXPECT_EQ(good.ReceiveRest(), "");
+  // A client whose handshake met a full accept queue is taken seconds later, when the kernel
+  // retries: it may have asked and closed, and waits for its answer as for any other. So the poll
+  // step goes on answering, as the station's does, while every thread and descriptor must return.
   EXPECT_TRUE(WaitUntil([&] {
-    return tcptest::OpenDescriptors() == descriptors && tcptest::RunningThreads() == threads;
+    Answer("0");
+    return tcptest::OpenDescriptors() == descriptors && tcptest::RunningThreads() == threads &&
+           server->ConnectionCount() == 1;
   })) << tcptest::OpenDescriptors()
       << " descriptors (" << descriptors << " before), " << tcptest::RunningThreads()
-      << " threads (" << threads << " before)";
+      << " threads (" << threads << " before), " << server->ConnectionCount() << " connections";
 }
 
 TEST_F(TcpServerLoadTest, IdleConnectedClientsCostNoProcessor) {
