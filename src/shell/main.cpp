@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   if (IsAlreadyRunning("Lumivex")) return 0;
   // The application object may take its own arguments out of argv; the restart passes them all.
   std::vector<char*> arguments(argv, argv + argc + 1);
-  if (RunStation(argc, argv)) {
+  if (RunStation(argc, argv) && !HoldStopSignals()) {
     RestartProgram(arguments.data());
     std::perror("lumivex: cannot run the station again");
   }

@@ -13,6 +13,8 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "exchange/sceltainout.h"
@@ -25,6 +27,14 @@ int signalPipe[2] = {-1, -1};
 bool shutdownStarted = false;
 // A window that keeps refusing its exit button is closed the hard way after this many steps.
 constexpr int kPatientSteps = 40;
+
+sigset_t StopSignals() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTERM);
+  sigaddset(&stops, SIGINT);
+  return stops;
+}
 
 void OnSignal(int) {
   const int savedErrno = errno;
@@ -110,6 +120,15 @@ bool OperatorShutdownStarted() {
   return shutdownStarted;
 }
 
+bool HoldStopSignals() {
+  sigset_t stops = StopSignals();
+  ::pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+  if (shutdownStarted) return true;
+  if (signalPipe[0] < 0) return false;
+  pollfd unread = {signalPipe[0], POLLIN, 0};
+  return ::poll(&unread, 1, 0) > 0;
+}
+
 void InstallOperatorShutdown(QWidget* mainWindow) {
   if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     std::perror("lumivex: signal pipe");
@@ -130,4 +149,8 @@ void InstallOperatorShutdown(QWidget* mainWindow) {
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  // A run started anew by this process inherits them held back; one that arrived meanwhile comes
+  // now.
+  sigset_t stops = StopSignals();
+  ::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }

@@ -17,5 +17,10 @@ void StartOperatorShutdown(QWidget* mainWindow);
 // open window would otherwise do on its way out.
 bool OperatorShutdownStarted();
 
+// Holds SIGTERM and SIGINT back from here on, so that a stop arriving while the program is about to
+// run anew in this process reaches the new run (InstallOperatorShutdown lets them through again);
+// answers whether a stop had already arrived, in which case the program must end instead.
+bool HoldStopSignals();
+
 // How long the sequence waits between two steps, so that each closed window's loop unwinds.
 constexpr int kOperatorShutdownStepMs = 50;

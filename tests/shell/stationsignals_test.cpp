@@ -75,6 +75,21 @@ TEST(OperatorShutdown, SignalClosesModalWindowsInnermostFirstThenTheMainWindow) 
   EXPECT_EQ(events, expected);
 }
 
+// A stop that arrives after the quit for a restart, before the program runs anew, ends the program
+// instead; one arriving later is held back, pending, for the new run.
+TEST(OperatorShutdown, StopArrivedBeforeTheRestartIsNotLost) {
+  MainWindow main;
+  main.show();
+  InstallOperatorShutdown(&main);
+  std::raise(SIGINT);  // the loop has ended: nobody reads the signal any more
+  EXPECT_TRUE(HoldStopSignals());
+  std::raise(SIGTERM);
+  sigset_t pending;
+  sigemptyset(&pending);
+  ASSERT_EQ(sigpending(&pending), 0);
+  EXPECT_EQ(sigismember(&pending, SIGTERM), 1);
+}
+
 // The method window with a new choice the operator has not confirmed: a stop closes it as its Ok
 // would, but without saving the choice (its Ok would also quit without the shutdown), and the stop
 // goes on to the main window.
