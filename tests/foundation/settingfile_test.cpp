@@ -162,11 +162,15 @@ TEST(SettingFile, ReplacementKeepsPermissionsAndLinks) {
 
     ASSERT_TRUE(ReplaceFileWhole(path, "new"));
     EXPECT_EQ(ReadFileBytes(file), "new");
-    if (c.targetExists) EXPECT_EQ(fs::status(file).permissions(), c.mode);
+    if (c.targetExists) {
+      EXPECT_EQ(fs::status(file).permissions(), c.mode);
+    }
     if (c.link) {
       ASSERT_TRUE(fs::is_symlink(path));
       EXPECT_EQ(fs::read_symlink(path).string(), linkText);
-      if (c.linkTo) EXPECT_TRUE(fs::is_symlink(shared + "/hop.dat"));
+      if (c.linkTo) {
+        EXPECT_TRUE(fs::is_symlink(shared + "/hop.dat"));
+      }
     }
     for (const std::string& folder : {station.Path("Data"), shared})
       for (const fs::directory_entry& entry : fs::directory_iterator(folder))
