@@ -60,7 +60,7 @@ TEST(WriteBmp24File, ReplacementKeepsPermissionsAndLinks) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const std::string folder = dir.path().toStdString();
-  const auto grey = [](int32_t, uint8_t* row) { std::memset(row, 0x80, 6); };
+  const auto grey = [](int32_t, uint8_t* row) { std::memset(row, 0x80, 2 * 3); };  // 2 pixels
   const auto bytes = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -71,7 +71,7 @@ TEST(WriteBmp24File, ReplacementKeepsPermissionsAndLinks) {
   EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0644));
 
   const std::string kept = folder + "/kept.bmp";
-  ASSERT_TRUE(WriteBmp24File(kept, 1, 1, grey));
+  ASSERT_TRUE(WriteBmp24File(kept, 2, 1, grey));
   fs::permissions(kept, fs::perms(0660));
   ASSERT_TRUE(WriteBmp24File(kept, 2, 1, grey));
   EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0660));
