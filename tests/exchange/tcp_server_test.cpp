@@ -540,11 +540,9 @@ TEST_F(TcpServerLoadTest, HundredsOfDroppedConnectionsLeakNothing) {
   }));
   ExpectAnswered(good, "0");
   EXPECT_EQ(good.ReceiveRest(), "");
-  // A client whose handshake met a full accept queue is taken seconds later, when the kernel
-  // retries: it may have asked and closed, and waits for its answer as for any other. So the poll
-  // step goes on answering, as the station's does, while every thread and descriptor must return.
+  // Every connection thread gone with its descriptors, none left counted: the message tells a
+  // thread still serving a connection from one that outlived its count.
   EXPECT_TRUE(WaitUntil([&] {
-    Answer("0");
     return tcptest::OpenDescriptors() == descriptors && tcptest::RunningThreads() == threads &&
            server->ConnectionCount() == 1;
   })) << tcptest::OpenDescriptors()
