@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/wholefile.h"
+
 // SwapRedBlue is compiled for every instruction set Highway knows and picked when it runs: this
 // file includes itself once per set, and everything else in it stands under HWY_ONCE.
 #undef HWY_TARGET_INCLUDE
@@ -143,10 +145,12 @@ bool WriteBmp24File(const std::string& path, int32_t width, int32_t height,
   Put16(header + 26, 1);
   Put16(header + 28, 24);
 
-  std::string temporary = path + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
+  // A picture that replaces another keeps its permissions, and a link to it stays a link.
+  const std::string target = ReplacementTarget(path);
+  std::string temporary = target + ".XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  ::fchmod(fd, 0644);
+  if (!TakeOverPermissions(fd, target)) ::fchmod(fd, 0644);
   bool ok = WriteAll(fd, header, sizeof header);
   if (ok && height > 0) {
     std::vector<uint8_t> row(rowBytes + pad, 0);
@@ -156,7 +160,7 @@ bool WriteBmp24File(const std::string& path, int32_t width, int32_t height,
     }
   }
   if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false;
+  if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) ::unlink(temporary.c_str());
   return ok;
 }

@@ -6,9 +6,11 @@
 #include <QtGlobal>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <strings.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include "foundation/log.h"
 #include "foundation/myutl.h"
@@ -82,6 +84,42 @@ bool SetStopBits(termios& settings, int32_t stopBit, int32_t dataBits) {
   }
 }
 
+// The port as the system has it before the station opens it: opening through QSerialPort sets the
+// flow control to none. Held open until the port is open, so that the line is not hung up between.
+class PortBeforeOpening {
+ public:
+  explicit PortBeforeOpening(const std::string& device)
+      : fd(::open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {
+    known = fd >= 0 && ::tcgetattr(fd, &settings) == 0;
+  }
+  ~PortBeforeOpening() {
+    if (fd >= 0) ::close(fd);
+  }
+  PortBeforeOpening(const PortBeforeOpening&) = delete;
+  PortBeforeOpening& operator=(const PortBeforeOpening&) = delete;
+
+  // Null when the port could not be read.
+  const termios* Settings() const { return known ? &settings : nullptr; }
+
+ private:
+  int fd;
+  termios settings{};
+  bool known = false;
+};
+
+// Hardware (RTS/CTS) and software (XON/XOFF) flow control back as the port had them. Every Linux
+// tty starts with IXON alone, as a terminal does; software flow control set on a serial line
+// sends XOFF too (IXOFF), so only then is it kept: XON and XOFF bytes of a controller on a line
+// nobody configured must stay data.
+void KeepFlowControl(termios& opened, const termios& before) {
+  constexpr tcflag_t kHardware = CRTSCTS;
+  constexpr tcflag_t kSoftware = IXON | IXOFF | IXANY;
+  opened.c_cflag = (opened.c_cflag & ~kHardware) | (before.c_cflag & kHardware);
+  opened.c_iflag &= ~kSoftware;
+  if ((before.c_iflag & (IXON | IXOFF)) == (IXON | IXOFF))
+    opened.c_iflag |= before.c_iflag & kSoftware;
+}
+
 }  // namespace
 
 bool SetLineSettings(termios& settings, int32_t baudRate, int32_t dataBits, int32_t parity,
@@ -142,15 +180,17 @@ std::string StopBitWord(int32_t stopBit, bool /*errorLine*/) {
 }
 
 RS232::RS232() : handle(std::make_unique<QSerialPort>()) {
-  handle->setPortName(QFile::decodeName(QByteArray::fromStdString(SerialDevicePath(nCOM))));
+  const std::string device = SerialDevicePath(nCOM);
+  handle->setPortName(QFile::decodeName(QByteArray::fromStdString(device)));
   handle->setReadBufferSize(kPortReadAhead);
+  const PortBeforeOpening before(device);
   errno = 0;
   if (!handle->open(QIODevice::ReadWrite)) {
     int error = PortErrno(*handle, errno);
     ReportError(1, "RS001: errore di apertura COM", error);
     return;
   }
-  ApplyLineSettings();
+  ApplyLineSettings(before.Settings());
   // A port that fails while the event loop runs (Qt reads ahead between ticks) is closed there
   // and then, as a port whose device is gone would otherwise wake the loop for ever.
   QObject::connect(
@@ -182,13 +222,15 @@ RS232::~RS232() {
 }
 
 // Reads the line settings the port has, replaces speed, data bits, parity and stop bits and writes
-// them back; everything else stays as the open port reports it.
-void RS232::ApplyLineSettings() {
+// them back; everything else stays as the open port reports it, the flow control as it was before
+// opening.
+void RS232::ApplyLineSettings(const termios* beforeOpening) {
   termios settings;
   if (::tcgetattr(handle->handle(), &settings) != 0) {
     ReportError(2, "RS002: errore su richiesta parametri COM", errno);
     return;
   }
+  if (beforeOpening) KeepFlowControl(settings, *beforeOpening);
   if (!SetLineSettings(settings, BaudRate, DataBits, Parity, StopBit)) {
     ReportError(3, "RS003: errore su invio parametri COM", EINVAL);
     return;

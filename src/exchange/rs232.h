@@ -59,7 +59,8 @@ class RS232 {
   int32_t codice = 0;
 
  private:
-  void ApplyLineSettings();
+  // beforeOpening: the port's settings before it was opened, for its flow control; may be null.
+  void ApplyLineSettings(const termios* beforeOpening);
   // The errno of a failed read or write; a port that hung up (adapter unplugged, the other end of
   // a pseudo-terminal gone) is closed, so that it cannot keep the event loop busy, and its failure
   // is what later reads and writes report.

@@ -177,6 +177,10 @@ void TSceltaInOutForm::InOut_TCPIP_BtnClick() {
   RunModal(TCPIP_InOutForm, this);
 }
 
+void TSceltaInOutForm::DiscardChoice() {
+  FormShow();
+}
+
 void TSceltaInOutForm::ExitButtonClick() {
   int32_t chosen = 0;
   if (FilesRB->isChecked())

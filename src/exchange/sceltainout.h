@@ -47,6 +47,9 @@ class TSceltaInOutForm : public QDialog {
   void InOutRS232BtnClick();
   void InOut_TCPIP_BtnClick();
   void ExitButtonClick();
+  // Shows the saved method again, dropping a choice the operator has not confirmed with Ok: a stop
+  // of the station (SIGTERM, SIGINT) closes the window without changing the method.
+  void DiscardChoice();
 
   // Ok is the only way out: Esc and the window manager's close do nothing.
   void reject() override {}

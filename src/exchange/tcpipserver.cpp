@@ -98,6 +98,8 @@ class LineAssembler {
 struct TcpServer::Connection {
   int socket = -1;
   int wake = -1;
+  // The connection's own thread; handed to the core's ended threads when it ends.
+  std::thread thread;
   // Guarded by the core's mutex.
   bool requestWaiting = false;
   bool requestTaken = false;
@@ -111,14 +113,25 @@ struct TcpServer::Core {
   mutable std::mutex mutex;
   std::condition_variable connectionsEnded;
   std::vector<std::shared_ptr<Connection>> connections;
+  // Threads whose connection has ended, joined by the accepting thread and by Stop, so that none
+  // runs on unseen once its connection is no longer counted.
+  std::vector<std::thread> ended;
   NotifyFunction notify;
+  // The connections' failure boxes, withdrawn when Stop begins.
+  MessageBoxGate boxes;
   bool started = false;
   bool stopping = false;
   int listenSocket = -1;
   int stopEvent = -1;  // readable once Stop has begun; never reset
   uint16_t boundPort = 0;
 
-  ~Core() { CloseDescriptor(stopEvent); }
+  // The last owner may be a connection thread that Stop stopped waiting for: its own handle, and
+  // those of threads ending with it, are let go.
+  ~Core() {
+    for (std::thread& thread : ended)
+      if (thread.joinable()) thread.detach();
+    CloseDescriptor(stopEvent);
+  }
 
   bool Stopping() const {
     std::lock_guard lock(mutex);
@@ -139,6 +152,7 @@ using Connection = TcpServer::Connection;
 void RemoveConnection(Core& core, const std::shared_ptr<Connection>& connection) {
   std::lock_guard lock(core.mutex);
   std::erase(core.connections, connection);
+  core.ended.push_back(std::move(connection->thread));
   CloseDescriptor(connection->socket);
   CloseDescriptor(connection->wake);
   core.connectionsEnded.notify_all();
@@ -146,12 +160,12 @@ void RemoveConnection(Core& core, const std::shared_ptr<Connection>& connection)
 
 // Logs the failure and shows its box unless one is already on screen or the server is stopping.
 // Answers whether the box was shown (the caller waited for the operator).
-bool ReportConnectionFailure(const Core& core, const char* text) {
+bool ReportConnectionFailure(Core& core, const char* text) {
   LogError(text);
   if (core.Stopping()) return false;
   bool expected = false;
   if (!errorBoxOnScreen.compare_exchange_strong(expected, true)) return false;
-  ShowMessageBox(text, "ERRORE", kMbError);
+  ShowMessageBox(text, "ERRORE", kMbError, core.boxes);
   errorBoxOnScreen.store(false);
   return true;
 }
@@ -277,6 +291,17 @@ void ServeConnection(std::shared_ptr<Core> core, std::shared_ptr<Connection> con
   RemoveConnection(*core, connection);
 }
 
+// Waits for the threads of ended connections to be gone; each has only its return left.
+void JoinEnded(Core& core) {
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard lock(core.mutex);
+    threads.swap(core.ended);
+  }
+  for (std::thread& thread : threads)
+    if (thread.joinable()) thread.join();
+}
+
 void StartConnection(const std::shared_ptr<Core>& core, int socket) {
   auto connection = std::make_shared<Connection>();
   connection->socket = socket;
@@ -289,7 +314,7 @@ void StartConnection(const std::shared_ptr<Core>& core, int socket) {
   }
   core->connections.push_back(connection);
   try {
-    std::thread(ServeConnection, core, connection).detach();
+    connection->thread = std::thread(ServeConnection, core, connection);
   } catch (const std::exception&) {
     std::erase(core->connections, connection);
     CloseDescriptor(connection->socket);
@@ -308,6 +333,7 @@ void AcceptConnections(std::shared_ptr<Core> core) {
     }
     if (fds[1].revents != 0) break;
     if (fds[0].revents == 0) continue;
+    JoinEnded(*core);
     int socket = ::accept4(core->listenSocket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (socket >= 0) {
       // A reply is a few bytes that must leave at once, not wait for the client's acknowledgement.
@@ -356,9 +382,13 @@ bool TcpServer::Start() {
 
   int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (listener < 0) return false;
+  // The connections of a station that just ended keep the port in TIME_WAIT for a minute; a
+  // restarted station must listen at once. Never SO_REUSEPORT: two stations must not share a port.
+  int reuse = 1;
   sockaddr_in bound{};
   socklen_t boundSize = sizeof bound;
-  if (::bind(listener, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 ||
+  if (::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0 ||
+      ::bind(listener, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 ||
       ::listen(listener, kTcpListenBacklog) != 0 ||
       ::getsockname(listener, reinterpret_cast<sockaddr*>(&bound), &boundSize) != 0) {
     ::close(listener);
@@ -387,6 +417,8 @@ bool TcpServer::Start() {
 }
 
 void TcpServer::Stop() {
+  // A box asked for by a connection thread must neither hold the stop nor appear after it.
+  core->boxes.Close();
   {
     std::lock_guard lock(core->mutex);
     core->notify = nullptr;
@@ -398,12 +430,15 @@ void TcpServer::Stop() {
   }
   Signal(core->stopEvent);
   if (acceptThread.joinable()) acceptThread.join();
-  std::unique_lock lock(core->mutex);
-  core->boundPort = 0;
-  // Threads that do not end in time (an operator's box still open) keep the core alive and end
-  // by themselves; nothing of this object is touched by them.
-  core->connectionsEnded.wait_for(lock, std::chrono::milliseconds(kTcpStopWaitMs),
-                                  [this] { return core->connections.empty(); });
+  {
+    std::unique_lock lock(core->mutex);
+    core->boundPort = 0;
+    // Threads that do not end in time (an operator's box still open) keep the core alive and end
+    // by themselves; nothing of this object is touched by them.
+    core->connectionsEnded.wait_for(lock, std::chrono::milliseconds(kTcpStopWaitMs),
+                                    [this] { return core->connections.empty(); });
+  }
+  JoinEnded(*core);
 }
 
 bool TcpServer::Active() const {

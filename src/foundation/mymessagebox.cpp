@@ -4,6 +4,14 @@
 #include <QMetaObject>
 #include <QThread>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+struct MessageBoxGate::State {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool closed = false;
+};
 
 namespace {
 
@@ -13,6 +21,87 @@ int ShowOnThisThread(const std::string& text, const std::string& caption, unsign
   MessageBoxBackend* backend = installedBackend.load();
   if (backend == nullptr) return DefaultButton(flags);
   return backend->Show(text, caption, flags);
+}
+
+using GateState = MessageBoxGate::State;
+
+// The gate of the boxes that nobody withdraws.
+std::shared_ptr<GateState> NeverClosedGate() {
+  static const std::shared_ptr<GateState> gate = std::make_shared<GateState>();
+  return gate;
+}
+
+// What the asking thread waits for; guarded by its gate's mutex.
+struct BoxAnswer {
+  bool finished = false;  // shown and answered, or dropped without being shown
+  bool answered = false;
+  int button = 0;
+};
+
+// The box's trip to the user-interface thread. Its end, run or dropped undelivered with the
+// application's events, releases the asking thread.
+class BoxDelivery {
+ public:
+  BoxDelivery(std::shared_ptr<GateState> gate, std::shared_ptr<BoxAnswer> answer,
+              const std::string& text, const std::string& caption, unsigned flags)
+      : gate(std::move(gate)),
+        answer(std::move(answer)),
+        text(text),
+        caption(caption),
+        flags(flags) {}
+  ~BoxDelivery() {
+    std::lock_guard lock(gate->mutex);
+    answer->finished = true;
+    gate->changed.notify_all();
+  }
+  BoxDelivery(const BoxDelivery&) = delete;
+  BoxDelivery& operator=(const BoxDelivery&) = delete;
+
+  void Show() {
+    {
+      std::lock_guard lock(gate->mutex);
+      if (gate->closed) return;
+    }
+    const int button = ShowOnThisThread(text, caption, flags);
+    std::lock_guard lock(gate->mutex);
+    answer->answered = true;
+    answer->button = button;
+  }
+
+ private:
+  std::shared_ptr<GateState> gate;
+  std::shared_ptr<BoxAnswer> answer;
+  std::string text;
+  std::string caption;
+  unsigned flags;
+};
+
+int ShowThroughGate(const std::string& text, const std::string& caption, unsigned flags,
+                    const std::shared_ptr<GateState>& gate) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return DefaultButton(flags);
+  if (QThread::currentThread() == app->thread()) {
+    {
+      std::lock_guard lock(gate->mutex);
+      if (gate->closed) return DefaultButton(flags);
+    }
+    return ShowOnThisThread(text, caption, flags);
+  }
+  // Boxes belong to the user-interface thread; the caller waits for the answer. The backend is
+  // looked up there, so a backend replaced meanwhile is never used.
+  auto answer = std::make_shared<BoxAnswer>();
+  {
+    std::lock_guard lock(gate->mutex);
+    if (gate->closed) return DefaultButton(flags);
+  }
+  auto delivery = std::make_shared<BoxDelivery>(gate, answer, text, caption, flags);
+  if (!QMetaObject::invokeMethod(
+          app, [delivery] { delivery->Show(); }, Qt::QueuedConnection))
+    return DefaultButton(flags);
+  delivery.reset();
+  std::unique_lock lock(gate->mutex);
+  gate->changed.wait(lock, [&] { return answer->finished || gate->closed; });
+  return answer->answered ? answer->button : DefaultButton(flags);
 }
 
 }  // namespace
@@ -30,13 +119,27 @@ int DefaultButton(unsigned flags) {
 }
 
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr) return DefaultButton(flags);
-  if (QThread::currentThread() == app->thread()) return ShowOnThisThread(text, caption, flags);
-  // Boxes belong to the user-interface thread; the caller waits for the answer. The backend is
-  // looked up there, so a backend replaced meanwhile is never used.
-  int answer = DefaultButton(flags);
-  bool delivered = QMetaObject::invokeMethod(
-      app, [&] { answer = ShowOnThisThread(text, caption, flags); }, Qt::BlockingQueuedConnection);
-  return delivered ? answer : DefaultButton(flags);
+  return ShowThroughGate(text, caption, flags, NeverClosedGate());
+}
+
+MessageBoxGate::MessageBoxGate() : state(std::make_shared<State>()) {}
+
+MessageBoxGate::~MessageBoxGate() {
+  Close();
+}
+
+void MessageBoxGate::Close() {
+  std::lock_guard lock(state->mutex);
+  state->closed = true;
+  state->changed.notify_all();
+}
+
+bool MessageBoxGate::Closed() const {
+  std::lock_guard lock(state->mutex);
+  return state->closed;
+}
+
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags,
+                   MessageBoxGate& gate) {
+  return ShowThroughGate(text, caption, flags, gate.state);
 }

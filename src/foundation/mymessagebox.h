@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 // Flag combinations of the station's message boxes.
@@ -31,6 +32,33 @@ MessageBoxBackend* CurrentMessageBoxBackend();
 // Shows a modal box and answers the button pressed (kIdOk, kIdYes, kIdNo). Called from another
 // thread, the box is shown on the user-interface thread while the caller waits.
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+
+// Boxes that other threads ask for and that their owner can withdraw. Once the gate is closed, a
+// box that has not reached the screen never does, and its caller, like every later one, gets the
+// default button at once; a box already on screen stays until it is answered, but nobody waits for
+// it any more. So a worker's box can neither hold its owner's stop nor appear after the windows
+// have gone.
+class MessageBoxGate {
+ public:
+  MessageBoxGate();
+  ~MessageBoxGate();
+  MessageBoxGate(const MessageBoxGate&) = delete;
+  MessageBoxGate& operator=(const MessageBoxGate&) = delete;
+
+  void Close();
+  bool Closed() const;
+
+  // Shared with the requests still in flight.
+  struct State;
+
+ private:
+  friend int ShowMessageBox(const std::string&, const std::string&, unsigned, MessageBoxGate&);
+  std::shared_ptr<State> state;
+};
+
+// ShowMessageBox through a gate.
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags,
+                   MessageBoxGate& gate);
 
 // The button a box answers when nobody can press one: OK, or Yes for a question.
 int DefaultButton(unsigned flags);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "foundation/myutl.h"
+#include "foundation/wholefile.h"
 
 SettingFileReader::SettingFileReader(const std::string& path, PartialWord partialWord)
     : file(std::fopen(path.c_str(), "rbe")), partialWord(partialWord) {
@@ -91,9 +92,12 @@ bool SettingFileWriter::ReplaceWhole(const std::string& path) const {
 }
 
 bool ReplaceFileWhole(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const std::string target = ReplacementTarget(path);
+  const std::string temporary = target + ".tmp";
+  // A link left in the temporary's place must not take the contents elsewhere.
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return false;
+  TakeOverPermissions(fd, target);
   bool ok = true;
   size_t done = 0;
   while (ok && done < bytes.size()) {
@@ -106,7 +110,7 @@ bool ReplaceFileWhole(const std::string& path, const std::string& bytes) {
   }
   if (ok && ::fdatasync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) ok = false;
+  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) ::unlink(temporary.c_str());
   return ok;
 }

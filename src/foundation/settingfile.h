@@ -37,6 +37,9 @@ class SettingFileReader {
   // The caller found a value the file cannot hold: the file counts as failed, nothing more is read.
   void MarkDamaged() { failed = true; }
 
+  // Bytes between the read position and the end the file had when it was opened.
+  int64_t Remaining() const { return length > position ? length - position : 0; }
+
   bool Ended() const { return ended; }    // the file ended before a read was complete
   bool Failed() const { return failed; }  // not opened, unreadable or damaged
 
@@ -70,5 +73,6 @@ class SettingFileWriter {
 };
 
 // Writes the file whole: a temporary file in the same folder, flushed, then renamed over the old
-// one, so that a failed write leaves the old file as it was.
+// one, so that a failed write leaves the old file as it was. The new file keeps the old one's
+// permissions; a symbolic link stays a link and the file it leads to is replaced.
 bool ReplaceFileWhole(const std::string& path, const std::string& bytes);

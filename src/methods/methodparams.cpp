@@ -1,8 +1,10 @@
 #include "methods/methodparams.h"
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -62,29 +64,46 @@ void ParamFileReader::Float(float& value) {
   std::memcpy(&value, &bits, sizeof value);
 }
 
+namespace {
+
+// Whether the file holds height rows of width pixels with their byte counts from here on. Worked
+// out by division: the product of two stored sizes may not fit in 64 bits.
+bool FileHoldsImage(const SettingFileReader& file, int32_t width, int32_t height) {
+  const int64_t rowBytes = 4 + 3 * static_cast<int64_t>(width);
+  return height == 0 || file.Remaining() / rowBytes >= height;
+}
+
+}  // namespace
+
 void ParamFileReader::Image(MyBitmap* reference, int32_t& frameWidth, int32_t& frameHeight) {
   int32_t height = 0;
   int32_t width = 0;
   if (!file.Word(height) || !file.Word(width)) return;
-  // Only what the row buffer can have held: no overrun, no allocation sized by the file.
-  if (height < 0 || width < 0 || height > kMaxStoredHeight || width > kMaxStoredWidth) {
+  const bool fitsRowBuffer = width <= kMaxStoredWidth && height <= kMaxStoredHeight;
+  // A row's byte count is a 32-bit word: wider rows cannot have been stored.
+  const bool countFits = 3 * static_cast<int64_t>(width) <= INT32_MAX;
+  if (height < 0 || width < 0 || !countFits ||
+      (!fitsRowBuffer && !FileHoldsImage(file, width, height))) {
     file.MarkDamaged();
     return;
   }
   frameHeight = height;
   frameWidth = width;
-  std::array<uint8_t, kRowBufferBytes> row;
+  // Wider rows than the row buffer's are known to be in the file: their buffer is as large as one.
+  std::vector<uint8_t> row(std::max<size_t>(kRowBufferBytes, 3 * static_cast<size_t>(width)));
   for (int32_t y = 0; y < height; ++y) {
     int32_t count = 0;
     if (!file.Word(count)) return;
-    if (count < 0 || count > kRowBufferBytes || count != 3 * width) {
+    if (count != 3 * static_cast<int64_t>(width)) {
       file.MarkDamaged();
       return;
     }
     if (!file.Bytes(row.data(), static_cast<size_t>(count))) return;
     if (!reference) continue;
-    for (int32_t x = 0; x < width; ++x)
-      reference->SetPixel(x, y, row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t* pixel = row.data() + 3 * static_cast<size_t>(x);
+      reference->SetPixel(x, y, pixel[0], pixel[1], pixel[2]);
+    }
   }
 }
 

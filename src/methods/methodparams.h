@@ -74,7 +74,9 @@ struct ViewScale {
   int32_t WindowY(int32_t y) const { return MulDiv32(windowHeight, frameHeight - y, frameHeight); }
 };
 
-// Limits of a stored reference image: each row goes through a 10000-byte row buffer.
+// A stored reference image of up to 3333 x 10000 pixels is read through a 10000-byte row buffer,
+// also when the file ends early. A larger one is read only when the file holds all of it, so that
+// no size is taken from a file that cannot hold it.
 constexpr int32_t kRowBufferBytes = 10000;
 constexpr int32_t kMaxStoredWidth = kRowBufferBytes / 3;  // 3333 pixels
 constexpr int32_t kMaxStoredHeight = 10000;
@@ -101,8 +103,8 @@ class ParamFileReader {
   void Float(float& value);     // 32-bit IEEE float
   // height, width (into the capture's frame size fields), then rows bottom first, each a byte count
   // of 3 * width and red, green, blue per pixel; pixels outside the reference (or all of them, when
-  // there is none) are dropped. An image that cannot have been stored through the row buffer is
-  // refused as a read error.
+  // there is none) are dropped. A negative size, a row count unlike 3 * width, or an image larger
+  // than the row buffer's that the file does not hold whole is refused as a read error.
   void Image(MyBitmap* reference, int32_t& frameWidth, int32_t& frameHeight);
 
   bool Ended() const { return file.Ended(); }

@@ -2,10 +2,11 @@
 
 #include <QIcon>
 #include <QThreadPool>
+#include <cstdio>
 #include <exception>
 #include <memory>
+#include <vector>
 
-#include "capture/webcam.h"
 #include "foundation/mymessagebox.h"
 #include "foundation/myutl.h"
 #include "foundation/progdir.h"
@@ -14,16 +15,20 @@
 #include "platform/platformsettings.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_message_box.h"
+#include "platform/restart.h"
 #include "shell/logretention.h"
 #include "shell/mainform.h"
 #include "shell/stationapplication.h"
 #include "shell/stationmonitor.h"
+#include "shell/stationrestart.h"
 #include "shell/stationsignals.h"
 #include "shell/stationwindows.h"
 
 namespace {
 
-int RunStation(int& argc, char** argv) {
+// Runs the station until its main window closes or a change of exchange method quits it; true when
+// it is to run again.
+bool RunStation(int& argc, char** argv) {
   StationApplication application(argc, argv);
   application.setApplicationName("Lumivex");
   // Qt scales and converts large pictures on its global pool. Its threads are kept instead of
@@ -37,6 +42,8 @@ int RunStation(int& argc, char** argv) {
   LoadStationFonts();
   application.setFont(StationFont(false));
   application.setWindowIcon(QIcon(PicturePath("lumivex")));
+  bool runAgain = false;
+  InstallQuitForRestart(runAgain);
 
   // Outlives the windows, so that the last answered trigger is still written.
   std::unique_ptr<StationMonitor> monitor;
@@ -57,18 +64,24 @@ int RunStation(int& argc, char** argv) {
     ReportUncaughtError("");
   }
 
-  // A change of exchange method ends the loop without the shutdown: the capture still runs and is
-  // stopped here, before the window that holds its picture goes.
-  delete currentWebCam;
-  currentWebCam = nullptr;
+  // A change of exchange method ends the loop without the shutdown: the channel's threads, the
+  // ports and the capture still run and are stopped here, before the windows go.
+  ReleaseWithoutShutdown();
   windows.reset();
-  return 0;
+  SetMessageBoxBackend(nullptr);
+  SetDialogBackend(nullptr);
+  return runAgain;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (IsAlreadyRunning("Lumivex")) return 0;
-  RunStation(argc, argv);
+  // The application object may take its own arguments out of argv; the restart passes them all.
+  std::vector<char*> arguments(argv, argv + argc + 1);
+  if (RunStation(argc, argv) && !HoldStopSignals()) {
+    RestartProgram(arguments.data());
+    std::perror("lumivex: cannot run the station again");
+  }
   return 0;
 }

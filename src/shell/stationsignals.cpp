@@ -13,8 +13,11 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include "exchange/sceltainout.h"
 #include "platform/qt_message_box.h"
 #include "shell/mainform.h"
 
@@ -24,6 +27,14 @@ int signalPipe[2] = {-1, -1};
 bool shutdownStarted = false;
 // A window that keeps refusing its exit button is closed the hard way after this many steps.
 constexpr int kPatientSteps = 40;
+
+sigset_t StopSignals() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTERM);
+  sigaddset(&stops, SIGINT);
+  return stops;
+}
 
 void OnSignal(int) {
   const int savedErrno = errno;
@@ -56,6 +67,8 @@ void CloseAsOperator(QWidget* modal, int attempts) {
       return;
     }
   }
+  // Its Ok would save the new method and quit without the shutdown.
+  if (auto* methodWindow = qobject_cast<TSceltaInOutForm*>(modal)) methodWindow->DiscardChoice();
   QAbstractButton* exitButton = ExitButtonOf(modal);
   if (attempts < kPatientSteps && exitButton && exitButton->isEnabled() &&
       exitButton->isVisible()) {
@@ -71,7 +84,10 @@ void CloseAsOperator(QWidget* modal, int attempts) {
 
 void Step(QPointer<QWidget> mainWindow, QPointer<QWidget> lastModal, int attempts) {
   AnswerOpenMessageBoxesWithDefault();
-  if (!mainWindow) return;
+  if (!mainWindow) {
+    shutdownStarted = false;
+    return;
+  }
 
   QWidget* modal = QApplication::activeModalWidget();
   auto* mainForm = qobject_cast<TMainForm*>(mainWindow.data());
@@ -82,7 +98,11 @@ void Step(QPointer<QWidget> mainWindow, QPointer<QWidget> lastModal, int attempt
     // Start-up is between two of its steps: wait for it.
   } else {
     mainWindow->close();
-    if (!mainWindow->isVisible()) return;
+    // The stop is over once the main window has closed with the shutdown.
+    if (!mainWindow->isVisible()) {
+      shutdownStarted = false;
+      return;
+    }
   }
   QTimer::singleShot(kOperatorShutdownStepMs, [mainWindow, modal = QPointer<QWidget>(modal),
                                                attempts] { Step(mainWindow, modal, attempts); });
@@ -94,6 +114,19 @@ void StartOperatorShutdown(QWidget* mainWindow) {
   if (shutdownStarted) return;
   shutdownStarted = true;
   Step(mainWindow, nullptr, 0);
+}
+
+bool OperatorShutdownStarted() {
+  return shutdownStarted;
+}
+
+bool HoldStopSignals() {
+  sigset_t stops = StopSignals();
+  ::pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+  if (shutdownStarted) return true;
+  if (signalPipe[0] < 0) return false;
+  pollfd unread = {signalPipe[0], POLLIN, 0};
+  return ::poll(&unread, 1, 0) > 0;
 }
 
 void InstallOperatorShutdown(QWidget* mainWindow) {
@@ -116,4 +149,8 @@ void InstallOperatorShutdown(QWidget* mainWindow) {
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  // A run started anew by this process inherits them held back; one that arrived meanwhile comes
+  // now.
+  sigset_t stops = StopSignals();
+  ::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }

@@ -1,6 +1,11 @@
 #include "bitmap/bmpfile.h"
 
+#include <QTemporaryDir>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -46,6 +51,38 @@ TEST(SwapRedBlue, MatchesAPlainPixelLoop) {
     }
     hwy::SetSupportedTargetsForTest(0);
   }
+}
+
+// A picture written over an integrator's file keeps that file's permissions, a link to it stays a
+// link, and a new picture is readable by everyone.
+TEST(WriteBmp24File, ReplacementKeepsPermissionsAndLinks) {
+  namespace fs = std::filesystem;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string folder = dir.path().toStdString();
+  const auto grey = [](int32_t, uint8_t* row) { std::memset(row, 0x80, 2 * 3); };  // 2 pixels
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+
+  const std::string fresh = folder + "/fresh.bmp";
+  ASSERT_TRUE(WriteBmp24File(fresh, 2, 1, grey));
+  EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0644));
+
+  const std::string kept = folder + "/kept.bmp";
+  ASSERT_TRUE(WriteBmp24File(kept, 2, 1, grey));
+  fs::permissions(kept, fs::perms(0660));
+  ASSERT_TRUE(WriteBmp24File(kept, 2, 1, grey));
+  EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0660));
+
+  ASSERT_TRUE(fs::create_directory(folder + "/pictures"));
+  const std::string link = folder + "/linked.bmp";
+  fs::create_symlink("pictures/real.bmp", link);
+  ASSERT_TRUE(WriteBmp24File(link, 2, 1, grey));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(bytes(folder + "/pictures/real.bmp"), bytes(fresh));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder + "/pictures"), {}), 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -284,6 +285,48 @@ TEST_F(SerialTest, LineSettingsReachThePort) {
   EXPECT_EQ(::cfgetospeed(&settings), static_cast<speed_t>(B19200));
   EXPECT_NE(settings.c_cflag & PARODD, 0u);
   EXPECT_NE(settings.c_cflag & CSTOPB, 0u);
+  EXPECT_EQ(station.ErrorLogText(), "");
+}
+
+// Opening the port must not switch off the flow control the port had: RTS/CTS, XON/XOFF or both
+// stay as set before the station opened it, and a port without any keeps none. IXON alone is how
+// every tty starts, not a flow control anybody set: XON and XOFF bytes stay data.
+TEST_F(SerialTest, FlowControlThePortHadIsKept) {
+  const struct Case {
+    const char* name;
+    tcflag_t hardware;  // c_cflag, before and after
+    tcflag_t software;  // c_iflag before
+    tcflag_t kept;      // c_iflag after
+  } cases[] = {
+      {"none", 0, 0, 0},
+      {"RTS/CTS", CRTSCTS, 0, 0},
+      {"XON/XOFF", 0, IXON | IXOFF, IXON | IXOFF},
+      {"both, XON by any byte", CRTSCTS, IXON | IXOFF | IXANY, IXON | IXOFF | IXANY},
+      {"a new tty's IXON alone", 0, IXON, 0},
+  };
+  int number = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PseudoTerminal line;
+    LinkPort(line, ++number);
+    // The integrator's setting, as stty would leave it on the port.
+    const int slave = ::open(line.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(slave, 0);
+    termios before{};
+    ASSERT_EQ(::tcgetattr(slave, &before), 0);
+    before.c_cflag = (before.c_cflag & ~CRTSCTS) | c.hardware;
+    before.c_iflag = (before.c_iflag & ~static_cast<tcflag_t>(IXON | IXOFF | IXANY)) | c.software;
+    ASSERT_EQ(::tcsetattr(slave, TCSANOW, &before), 0);
+    ::close(slave);
+
+    RS232 port;
+    ASSERT_FALSE(port.HasError());
+    termios opened{};
+    ASSERT_EQ(::tcgetattr(port.handle->handle(), &opened), 0);
+    EXPECT_EQ(opened.c_cflag & CRTSCTS, c.hardware);
+    EXPECT_EQ(opened.c_iflag & (IXON | IXOFF | IXANY), c.kept);
+    EXPECT_EQ(::cfgetospeed(&opened), static_cast<speed_t>(B9600));
+  }
   EXPECT_EQ(station.ErrorLogText(), "");
 }
 

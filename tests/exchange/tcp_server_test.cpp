@@ -49,8 +49,11 @@ double ProcessCpuSeconds() {
 
 class TcpServerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    server = std::make_unique<TcpServer>("127.0.0.1", 0);
+  void SetUp() override { StartServer(0); }
+
+  // A new server on the port (0: one the system chooses), its lines and replies noted.
+  void StartServer(uint16_t on) {
+    server = std::make_unique<TcpServer>("127.0.0.1", on);
     server->SetNotify([this](const std::string& received, const std::string& sent) {
       std::lock_guard lock(mutex);
       if (!received.empty()) lines.push_back(received);
@@ -378,6 +381,54 @@ TEST_F(TcpServerTest, StopEndsEveryConnectionAndTheListener) {
   EXPECT_EQ(station.ErrorLogText(), "");  // stopping is no failure
 }
 
+// A station stopped while a controller is connected and started again at once: the closed
+// connection holds the port in TIME_WAIT for a minute, the new listener must not wait for it.
+TEST_F(TcpServerTest, RestartedServerListensAtOnceOnTheSamePort) {
+  for (const bool clientClosesFirst : {false, true}) {
+    SCOPED_TRACE(clientClosesFirst ? "client closed first" : "server closed first");
+    Client client(port);
+    ASSERT_TRUE(client.Send("T\n"));
+    ASSERT_TRUE(AnswerWhenRead(LineCount() + 1, "1"));
+    ASSERT_EQ(client.Receive(1), "1");
+    if (clientClosesFirst) {
+      client.Close();
+      ASSERT_TRUE(WaitUntil([&] { return server->ConnectionCount() == 0; }));
+    }
+    server->Stop();
+    client.Close();
+
+    const uint16_t before = port;
+    StartServer(before);
+    EXPECT_EQ(port, before);
+    Client next(port);
+    EXPECT_TRUE(next.Connected());
+  }
+  // Never a shared port: a second server on it is still refused.
+  TcpServer second("127.0.0.1", port);
+  EXPECT_FALSE(second.Start());
+}
+
+// A box that a connection thread asks for just as the station stops must not hold the stop for its
+// 5 s, nor reach the screen afterwards. The user-interface thread is busy stopping the server and
+// runs no events meanwhile.
+TEST_F(TcpServerTest, FailureBoxAskedForAsTheServerStopsIsWithdrawn) {
+  Client client(port);
+  ASSERT_TRUE(client.Send("cut"));
+  ASSERT_TRUE(WaitUntil([&] { return server->ConnectionCount() == 1; }));
+  client.Close();
+  // The failure is logged just before its box is asked for; no events run from here on.
+  const auto deadline = tcptest::Clock::now() + tcptest::kPatience;
+  while (station.ErrorLogText().empty() && tcptest::Clock::now() < deadline) ::usleep(1000);
+  ASSERT_EQ(station.ErrorLogText(), std::string(kReadError) + "\r\n");
+  ::usleep(100 * 1000);  // the connection thread reaches its wait for the box
+
+  server->Stop();
+  // Every thread ended within the stop, none was given up on.
+  EXPECT_EQ(server->ConnectionCount(), 0);
+  WaitUntil([] { return false; }, tcptest::kQuiet);  // events run: nothing may show now
+  EXPECT_EQ(boxes.Count(), 0u);
+}
+
 // Bad input and load: the well-behaved client beside them keeps its answers.
 class TcpServerLoadTest : public TcpServerTest {
  protected:
@@ -489,11 +540,14 @@ TEST_F(TcpServerLoadTest, HundredsOfDroppedConnectionsLeakNothing) {
   }));
   ExpectAnswered(good, "0");
   EXPECT_EQ(good.ReceiveRest(), "");
+  // Every connection thread gone with its descriptors, none left counted: the message tells a
+  // thread still serving a connection from one that outlived its count.
   EXPECT_TRUE(WaitUntil([&] {
-    return tcptest::OpenDescriptors() == descriptors && tcptest::RunningThreads() == threads;
+    return tcptest::OpenDescriptors() == descriptors && tcptest::RunningThreads() == threads &&
+           server->ConnectionCount() == 1;
   })) << tcptest::OpenDescriptors()
       << " descriptors (" << descriptors << " before), " << tcptest::RunningThreads()
-      << " threads (" << threads << " before)";
+      << " threads (" << threads << " before), " << server->ConnectionCount() << " connections";
 }
 
 TEST_F(TcpServerLoadTest, IdleConnectedClientsCostNoProcessor) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/message_box_recorder.h"
 
@@ -97,6 +98,34 @@ TEST(ShowMessageBox, ManyThreadsAtOnceAreAllAnswered) {
   for (std::thread& worker : workers) worker.join();
   EXPECT_EQ(boxes.Count(), static_cast<size_t>(kThreads));
   for (int answer : answers) EXPECT_EQ(answer, kIdYes);
+}
+
+// A worker's box that its owner withdraws: the worker is released with the default button at once,
+// the box never reaches the screen, and later boxes through the gate are answered at once too. An
+// answered box through an open gate keeps its answer.
+TEST(MessageBoxGate, ClosingReleasesTheWaitingWorkerWithoutShowingItsBox) {
+  ThreadRecorder recorder;
+  MessageBoxGate gate;
+  int answer = 0;
+  std::thread answered([&] { answer = ShowMessageBox("domanda", "AVVISO", kMbQuestion, gate); });
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (recorder.lastText.empty() && std::chrono::steady_clock::now() < giveUp)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  answered.join();
+  EXPECT_EQ(answer, kIdNo);
+
+  recorder.lastText.clear();
+  std::atomic<int> withdrawn{0};
+  std::thread waiting([&] { withdrawn = ShowMessageBox("TCPS001", "ERRORE", kMbQuestion, gate); });
+  // No events run here: the box waits in the queue until the gate closes.
+  ::usleep(100 * 1000);
+  gate.Close();
+  waiting.join();
+  EXPECT_EQ(withdrawn.load(), kIdYes);
+  EXPECT_EQ(ShowMessageBox("dopo", "ERRORE", kMbQuestion, gate), kIdYes);
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+  EXPECT_EQ(recorder.lastText, "");
+  EXPECT_TRUE(gate.Closed());
 }
 
 }  // namespace

@@ -122,6 +122,62 @@ TEST(SettingFile, ReplaceFileWholeLeavesNoTemporary) {
   EXPECT_EQ(ReadFileBytes(path + ".tmp"), "");
 }
 
+// An integrator's choices survive a save: the file's permissions, and a link that puts the file
+// elsewhere (the file it leads to is replaced, in its own folder; the link stays as it was).
+TEST(SettingFile, ReplacementKeepsPermissionsAndLinks) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    fs::perms mode;      // of the file replaced
+    const char* link;    // the setting file is a link with this text; none: a plain file
+    const char* linkTo;  // a link the link leads to first; none: straight to the file
+    bool targetExists;
+  } const cases[] = {
+      {"plain file, owner only", fs::perms(0600), nullptr, nullptr, true},
+      {"plain file, group reads", fs::perms(0640), nullptr, nullptr, true},
+      {"plain file, all write", fs::perms(0666), nullptr, nullptr, true},
+      {"relative link", fs::perms(0604), "../shared/x.dat", nullptr, true},
+      {"absolute link", fs::perms(0660), "ABSOLUTE", nullptr, true},
+      {"link to a link", fs::perms(0620), "../shared/hop.dat", "x.dat", true},
+      {"link to a file not there yet", fs::perms(0), "../shared/x.dat", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempStation station;
+    const std::string path = station.Path("Data/x.dat");
+    const std::string shared = station.Path("shared");
+    ASSERT_TRUE(fs::create_directory(shared));
+    std::string file = path;
+    std::string linkText;
+    if (c.link) {
+      file = shared + "/x.dat";
+      linkText = std::string(c.link) == "ABSOLUTE" ? file : c.link;
+      fs::create_symlink(linkText, path);
+      if (c.linkTo) fs::create_symlink(c.linkTo, shared + "/hop.dat");
+    }
+    if (c.targetExists) {
+      WriteFileBytes(file, "old contents");
+      fs::permissions(file, c.mode);
+    }
+
+    ASSERT_TRUE(ReplaceFileWhole(path, "new"));
+    EXPECT_EQ(ReadFileBytes(file), "new");
+    if (c.targetExists) {
+      EXPECT_EQ(fs::status(file).permissions(), c.mode);
+    }
+    if (c.link) {
+      ASSERT_TRUE(fs::is_symlink(path));
+      EXPECT_EQ(fs::read_symlink(path).string(), linkText);
+      if (c.linkTo) {
+        EXPECT_TRUE(fs::is_symlink(shared + "/hop.dat"));
+      }
+    }
+    for (const std::string& folder : {station.Path("Data"), shared})
+      for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
 TEST(SettingFile, FailedReplaceKeepsTheOldFile) {
   TempStation station;
   std::string path = station.Path("Data/x.dat");

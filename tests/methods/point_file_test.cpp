@@ -1,6 +1,7 @@
 #include <QDir>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,75 @@ TEST_F(PointFile, WidestStorablePictureIsAccepted) {
   EXPECT_EQ(frameWidth, 3333);
   EXPECT_TRUE(point.searchWholeImage);
   EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// A camera wider than the row buffer: the file the station wrote reads back whole, the word after
+// the picture included.
+TEST_F(PointFile, PicturesLargerThanTheRowBufferReadBack) {
+  const struct Case {
+    const char* name;
+    int32_t width, height;
+  } cases[] = {
+      {"one pixel wider", 3334, 2},
+      {"4K camera", 3840, 3},
+      {"taller than 10000 rows", 2, 10001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.Clear();
+    Fresh(c.width, c.height);
+    point.stored = true;
+    point.searchWholeImage = true;
+    const int32_t top = c.height - 1;
+    const int32_t right = c.width - 1;
+    point.reference->SetPixel(right, top, 0xA1, 0xB2, 0xC3);
+    point.reference->SetPixel(0, 0, 0x01, 0x02, 0x03);
+    ASSERT_TRUE(Save());
+    ASSERT_EQ(ReadFileBytes(FilePath()).size(),
+              4u * 14 + static_cast<size_t>(c.height) * (4 + 3 * static_cast<size_t>(c.width)));
+
+    Fresh(c.width, c.height);
+    EXPECT_EQ(Load(), ParamFileLoad::kRead);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(station.ErrorLogText(), "");
+    EXPECT_EQ(frameWidth, c.width);
+    EXPECT_EQ(frameHeight, c.height);
+    EXPECT_TRUE(point.searchWholeImage);
+    uint8_t r = 0, g = 0, b = 0;
+    point.reference->GetPixel(right, top, r, g, b);
+    EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{0xA1, 0xB2, 0xC3}));
+    point.reference->GetPixel(0, 0, r, g, b);
+    EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{0x01, 0x02, 0x03}));
+  }
+}
+
+// Beyond the row buffer a size is believed only when the file holds the whole picture: a cut file
+// allocates nothing from its sizes and is a read error, sizes unchanged.
+TEST_F(PointFile, LargePictureTheFileDoesNotHoldIsAReadError) {
+  const std::string head = Words({0, 1, 5, 6, 7, 0, 0, 0, 0, 70, 2});
+  const std::string row3334 = Words({3 * 3334}) + std::string(3 * 3334, '\x55');
+  const struct Case {
+    const char* name;
+    std::string image;
+  } cases[] = {
+      {"second wide row missing", Words({2, 3334}) + row3334},
+      {"wide row cut short", Words({1, 3334}) + row3334.substr(0, 5000)},
+      {"width of a 2 GiB row", Words({1, 0x3FFFFFFF})},
+      {"width whose byte count overflows", Words({1, 0x7FFFFFFF})},
+      {"row 10001 missing", Words({10001, 1}) + Words({3}) + Bytes({1, 2, 3})},
+  };
+  int failures = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(FilePath(), head + c.image);
+    boxes.Clear();
+    Fresh(2, 2);
+    EXPECT_EQ(Load(), ParamFileLoad::kFailed);
+    ExpectReadError(++failures);
+    EXPECT_EQ(frameWidth, 2);
+    EXPECT_EQ(frameHeight, 2);
+    EXPECT_EQ(point.tolerance, 70);
+  }
 }
 
 TEST_F(PointFile, AFolderInPlaceOfTheFileIsAReadError) {
