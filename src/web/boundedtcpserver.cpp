@@ -12,6 +12,8 @@ constexpr char kTooLong[] =
     "0\r\n\r\n";
 // A refused connection gets this long to take its answer.
 constexpr int kClosingMs = 2000;
+// A connection turned away is answered at the latest this long after it came.
+constexpr int kRequestWaitMs = 1000;
 
 // Ends a connection now, whatever it was doing.
 void Drop(QTcpSocket* socket) {
@@ -25,6 +27,30 @@ void Refuse(QTcpSocket* socket, const char* answer) {
   QTimer::singleShot(kClosingMs, socket, [socket] { Drop(socket); });
   socket->write(answer);
   socket->disconnectFromHost();
+}
+
+// Refuses a connection once its request has come in, or after a short wait for it. Closing before
+// the request arrives would make the request meet a closed socket, whose reset can wipe out the
+// answer before the browser reads it.
+void RefuseWhenAsked(QTcpSocket* socket, const char* answer) {
+  auto answered = std::make_shared<bool>(false);
+  auto tail = std::make_shared<QByteArray>();
+  auto respond = [socket, answer, answered] {
+    if (*answered) return;
+    *answered = true;
+    socket->readAll();
+    Refuse(socket, answer);
+  };
+  QObject::connect(socket, &QIODevice::readyRead, socket, [socket, respond, answered, tail] {
+    if (*answered) {
+      socket->readAll();
+      return;
+    }
+    // Only the last bytes matter: where the request's head ends.
+    *tail = (*tail + socket->readAll()).right(4);
+    if (tail->endsWith("\r\n\r\n")) respond();
+  });
+  QTimer::singleShot(kRequestWaitMs, socket, respond);
 }
 
 // Watches one connection: created before the HTTP server sees the socket, so that it counts the
@@ -90,7 +116,7 @@ void BoundedTcpServer::incomingConnection(qintptr descriptor) {
     return;
   }
   if (*open >= limits.maxConnections) {
-    Refuse(socket, kTooMany);
+    RefuseWhenAsked(socket, kTooMany);
     return;
   }
   new ConnectionGuard(socket, limits, open);

@@ -44,7 +44,9 @@ inline HttpAnswer ReadAnswer(QTcpSocket& socket, int timeoutMs = 10000) {
       answer.closed = true;
       break;
     }
-    if (socket.waitForReadyRead(100)) data += socket.readAll();
+    // What came with the close is still to be read, even when the wait reports the close.
+    socket.waitForReadyRead(100);
+    data += socket.readAll();
   }
   if (headerEnd >= 0) answer.body = data.mid(headerEnd + 4, length >= 0 ? length : -1);
   // A server that says it closes does so right after the answer.
