@@ -141,6 +141,27 @@ Answer Ask(Find find) {
   return answer;
 }
 
+// Both axes' line searches against their plain loop, for the lengths given for each axis' span.
+template <class Lengths>
+void ExpectLinesAsThePlainLoop(LineParams& line, const MyBitmap& frame, const Shape& shape,
+                               Lengths lengthsAlong) {
+  for (LineAxis axis : {LineAxis::kHorizontal, LineAxis::kVertical}) {
+    SCOPED_TRACE(axis == LineAxis::kHorizontal ? "rows" : "columns");
+    const int32_t along = axis == LineAxis::kHorizontal ? shape.frameWidth : shape.frameHeight;
+    for (int32_t length : lengthsAlong(along)) {
+      SCOPED_TRACE(testing::Message() << "length " << length);
+      line.lineLength = length;
+      auto find = [&](auto check) {
+        return Ask([&](int32_t& across, int32_t& centre) {
+          return check(line, axis, frame, shape.frameWidth, shape.frameHeight, &across, &centre);
+        });
+      };
+      const Answer plain = find(plain::FindLine);
+      ForEachInstructionSet([&] { EXPECT_EQ(find(FindLine), plain); });
+    }
+  }
+}
+
 const Shape kSearchShapes[] = {
     {"one pixel", 1, 1, 1, 1},
     {"one row, odd width", 67, 1, 67, 1},
@@ -285,23 +306,9 @@ TEST(FastChecks, ColourSearchesAtEveryTolerance) {
           line.colG = colour.g;
           line.colB = colour.b;
           line.tolerance = tolerance;
-          for (LineAxis axis : {LineAxis::kHorizontal, LineAxis::kVertical}) {
-            SCOPED_TRACE(axis == LineAxis::kHorizontal ? "rows" : "columns");
-            const int32_t along =
-                axis == LineAxis::kHorizontal ? shape.frameWidth : shape.frameHeight;
-            for (int32_t length : {1, along / 2, along}) {
-              SCOPED_TRACE(testing::Message() << "length " << length);
-              line.lineLength = length;
-              auto find = [&](auto check) {
-                return Ask([&](int32_t& across, int32_t& centre) {
-                  return check(line, axis, *frame, shape.frameWidth, shape.frameHeight, &across,
-                               &centre);
-                });
-              };
-              const Answer plain = find(plain::FindLine);
-              ForEachInstructionSet([&] { EXPECT_EQ(find(FindLine), plain); });
-            }
-          }
+          ExpectLinesAsThePlainLoop(line, *frame, shape, [](int32_t along) {
+            return std::vector<int32_t>{1, along / 2, along};
+          });
         }
       }
     }
@@ -452,7 +459,6 @@ TEST(FastChecks, FindLineAnswersAsThePlainLoop) {
       {"strips and counters", 520, 260, 520, 260},
       {"no bitmap", 0, 0, 5, 4},
   };
-  const LineAxis axes[] = {LineAxis::kHorizontal, LineAxis::kVertical};
   uint32_t seed = 300;
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
@@ -467,24 +473,10 @@ TEST(FastChecks, FindLineAnswersAsThePlainLoop) {
         line.colG = taught.colour.g;
         line.colB = taught.colour.b;
         line.tolerance = taught.tolerance;
-        for (LineAxis axis : axes) {
-          SCOPED_TRACE(axis == LineAxis::kHorizontal ? "rows" : "columns");
-          const int32_t along =
-              axis == LineAxis::kHorizontal ? shape.frameWidth : shape.frameHeight;
-          for (int32_t length :
-               {INT_MIN, -3, 0, 1, 2, 3, along / 4, along / 2, along - 1, along, along + 1}) {
-            SCOPED_TRACE(testing::Message() << "length " << length);
-            line.lineLength = length;
-            auto find = [&](auto check) {
-              return Ask([&](int32_t& across, int32_t& centre) {
-                return check(line, axis, *frame, shape.frameWidth, shape.frameHeight, &across,
-                             &centre);
-              });
-            };
-            const Answer plain = find(plain::FindLine);
-            ForEachInstructionSet([&] { EXPECT_EQ(find(FindLine), plain); });
-          }
-        }
+        ExpectLinesAsThePlainLoop(line, *frame, shape, [](int32_t along) {
+          return std::vector<int32_t>{INT_MIN,   -3,        0,         1,     2,        3,
+                                      along / 4, along / 2, along - 1, along, along + 1};
+        });
       }
     }
   }
