@@ -90,10 +90,15 @@ TEST_F(SerialTest, PortNamesFollowTheDataFolder) {
     int number;
     std::string path;
   } const cases[] = {
-      {3, DataPath("COM3")}, {4, DataPath("com4")},  // found without regard to case
-      {5, DataPath("COM5")},                         // a broken link still names the port
-      {1, "/dev/ttyS0"},                             // no entry: the machine's own port
+      {3, DataPath("COM3")},
+      {4, DataPath("com4")},  // found without regard to case
+      {5, DataPath("COM5")},  // a broken link still names the port
+      {1, "/dev/ttyS0"},      // no entry: the machine's own port
       {12, "/dev/ttyS11"},
+      // Any number a damaged rs232par.dat holds names a port that cannot be opened, never a
+      // number that overflows.
+      {0, "/dev/ttyS-1"},
+      {INT32_MIN, "/dev/ttyS-2147483649"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.number);
