@@ -518,6 +518,23 @@ TEST_F(FileExchangeTest, OpenWithEmptyInputFolderDeletesNothing) {
   EXPECT_TRUE(CloseFileExchange());
 }
 
+// The poll step gives the controller 50 ms to finish writing its file, and no more: every poll
+// that handles a request takes at least 50 ms, and the quickest of a few well under the 100 ms that
+// twice the wait would take (the quickest, so that a busy machine cannot fail it).
+TEST_F(FileExchangeTest, PollWaits50MsForTheControllerAndNoMore) {
+  using std::chrono::milliseconds;
+  std::vector<std::chrono::steady_clock::duration> times;
+  for (int i = 0; i < 5; ++i) {
+    WriteFileBytes(in + "R" + std::to_string(i) + ".txt", "x");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(PollFileExchange());
+    times.push_back(std::chrono::steady_clock::now() - start);
+    EXPECT_GE(times.back(), milliseconds(50));
+  }
+  EXPECT_LT(*std::min_element(times.begin(), times.end()), milliseconds(90));
+  EXPECT_EQ(Listing(elab).size(), 5u);
+}
+
 TEST_F(FileExchangeTest, PollWithoutTestWindowAnswersZero) {
   WriteFileBytes(in + "A.txt", "");
   EXPECT_TRUE(PollFileExchange());

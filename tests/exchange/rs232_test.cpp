@@ -362,7 +362,8 @@ TEST_F(SerialTest, ReplyTextIsSentAloneAndLogged) {
 
 // Bytes a gap apart are one request when the gap is well inside the 400 ms silence and two when it
 // is well outside (150 ms and 900 ms rather than 300 and 500, so that a loaded machine cannot turn
-// one case into the other).
+// one case into the other). The silence is bounded from above too: 650 ms apart, still short of
+// twice the silence, are two requests.
 TEST_F(SerialTest, SilenceSeparatesRequests) {
   struct Case {
     int gapMs;
@@ -370,6 +371,7 @@ TEST_F(SerialTest, SilenceSeparatesRequests) {
     std::string replies;
   } const cases[] = {
       {150, {"AB"}, "0"},
+      {650, {"A", "B"}, "00"},
       {900, {"A", "B"}, "00"},
   };
   for (const Case& test : cases) {
