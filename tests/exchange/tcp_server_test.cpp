@@ -494,7 +494,10 @@ TEST_F(TcpServerLoadTest, HundredsOfDroppedConnectionsLeakNothing) {
   }));
   ExpectAnswered(good, "0");
   EXPECT_EQ(good.ReceiveRest(), "");
+  // A client that asked and went may still be accepted late (its connection waited in the backlog
+  // on a slow machine): the ticks go on answering until every one of them has ended.
   EXPECT_TRUE(WaitUntil([&] {
+    Answer("0");
     return tcptest::OpenDescriptors() == descriptors && tcptest::RunningThreads() == threads;
   })) << tcptest::OpenDescriptors()
       << " descriptors (" << descriptors << " before), " << tcptest::RunningThreads()
