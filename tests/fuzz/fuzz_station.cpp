@@ -21,14 +21,15 @@ LocalTime FixedDay() {
   return time;
 }
 
+// Memory rather than disk when the system has a tmpfs for it: millions of small files.
 std::string NewFolder() {
   std::error_code error;
-  std::string base = std::filesystem::is_directory("/dev/shm", error)
-                         ? std::string("/dev/shm")
-                         : std::filesystem::temp_directory_path().string();
-  std::string folder = base + "/lumivex-fuzz-XXXXXX";
-  if (::mkdtemp(folder.data()) == nullptr) FuzzCheckFailed("mkdtemp", __FILE__, __LINE__);
-  return folder;
+  for (std::string base :
+       {std::string("/dev/shm"), std::filesystem::temp_directory_path(error).string()}) {
+    std::string folder = base + "/lumivex-fuzz-XXXXXX";
+    if (::mkdtemp(folder.data()) != nullptr) return folder;
+  }
+  FuzzCheckFailed("mkdtemp", __FILE__, __LINE__);
 }
 
 }  // namespace
