@@ -112,6 +112,15 @@ bool ReadBmp24File(const std::string& path, Bmp24& picture) {
   if (height > 16384) return false;
   const size_t rowBytes = static_cast<size_t>(width) * 3;
   const size_t stride = (rowBytes + 3) & ~size_t{3};
+  // The pixels lie after the headers and the file holds every row (the last may lack its padding):
+  // checked before anything is allocated, so that a short file claiming a huge picture costs
+  // nothing.
+  in.seekg(0, std::ios::end);
+  const std::streamoff fileSize = in.tellg();
+  const uint64_t pixelsEnd = uint64_t{dataOffset} + uint64_t{stride} * (height - 1) + rowBytes;
+  if (fileSize < 0 || dataOffset < 14 + uint64_t{infoSize} ||
+      pixelsEnd > static_cast<uint64_t>(fileSize))
+    return false;
   std::vector<uint8_t> bgr(rowBytes * height);
   std::vector<uint8_t> row(stride);
   in.seekg(dataOffset);

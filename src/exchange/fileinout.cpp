@@ -137,7 +137,9 @@ bool PollFileExchangeWith(const std::function<std::string()>& dispatch,
     FileReadWrite file(outPath, false, false, 1);
     bool written = !file.failed && file.WriteLine(reply);
     file.Close();
-    // When the reply could not be written, FileReadWrite's own messages are the record.
+    // When the reply could not be written, FileReadWrite's own messages are the record, and what
+    // a full disk let through goes: a controller must never read half a reply.
+    if (!written) Remove(outPath);
     if (written) LogEvent("Generato file uscita " + name + " con contenuto: " + reply);
     if (written) ReportTrigger("file", name, reply);
   }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSerialPort>
 #include <QtGlobal>
+#include <algorithm>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -146,7 +148,7 @@ std::string SerialDevicePath(int32_t number) {
       if (!found.empty()) return found;
     }
   }
-  return StrFormat("/dev/ttyS%d", number - 1);
+  return StrFormat("/dev/ttyS%lld", static_cast<long long>(number) - 1);
 }
 
 std::string ParityWord(int32_t parity, bool errorLine) {
@@ -278,30 +280,43 @@ bool RS232::WriteText(const char* bytes, int count) {
   return true;
 }
 
+SerialRequest::SerialRequest(char* buffer, size_t room) : buffer(buffer), room(room) {
+  if (room > 0) buffer[0] = '\0';
+}
+
+size_t SerialRequest::Take(const char* bytes, size_t size) {
+  const size_t taken = std::min(size, Left());
+  std::memcpy(buffer + count, bytes, taken);
+  count += taken;
+  if (room > 0) buffer[count] = '\0';
+  return taken;
+}
+
 int RS232::ReadText(char* buffer, size_t room) {
-  size_t count = 0;
+  SerialRequest request(buffer, room);
   if (room == 0) return 0;
   if (!handle->isOpen()) {
     ReportError(6, "RS006: errore di lettura da seriale", Fail());
-    buffer[0] = '\0';
     return 0;
   }
-  while (count + 1 < room) {
+  char chunk[kSerialReceiveRoom];
+  while (request.Left() > 0) {
     if (handle->bytesAvailable() == 0 && !handle->waitForReadyRead(kSerialSilenceMs)) {
       if (handle->error() != QSerialPort::TimeoutError && handle->error() != QSerialPort::NoError)
         ReportError(6, "RS006: errore di lettura da seriale", Fail());
       handle->clearError();
       break;
     }
-    char byte;
-    if (!handle->getChar(&byte)) {
+    // Only what the request still has room for leaves the port.
+    const qint64 got =
+        handle->read(chunk, static_cast<qint64>(std::min(request.Left(), sizeof chunk)));
+    if (got <= 0) {
       ReportError(6, "RS006: errore di lettura da seriale", Fail());
       break;
     }
-    buffer[count++] = byte;
+    request.Take(chunk, static_cast<size_t>(got));
   }
-  buffer[count] = '\0';
-  return static_cast<int>(count);
+  return request.Count();
 }
 
 void RS232::Purge() {

@@ -19,6 +19,24 @@ extern int32_t StopBit;   // 0 one, 1 one and a half, 2 two
 // Room of a request: 1023 bytes and the terminating zero.
 constexpr size_t kSerialReceiveRoom = 1024;
 
+// One request as its bytes come in, collected into a buffer of room bytes: at most room - 1 bytes
+// (the rest waits in the port), always followed by a zero byte.
+class SerialRequest {
+ public:
+  SerialRequest(char* buffer, size_t room);
+
+  // How many more bytes it takes.
+  size_t Left() const { return room > count ? room - 1 - count : 0; }
+  // Appends the first min(size, Left()) bytes; answers how many were taken.
+  size_t Take(const char* bytes, size_t size);
+  int Count() const { return static_cast<int>(count); }
+
+ private:
+  char* buffer;
+  size_t room;
+  size_t count = 0;
+};
+
 // The device of COM<n>: the entry COM<n> of the Data folder when there is one (found without
 // regard to case, normally a link to /dev/ttyUSB0 or a pseudo-terminal), else /dev/ttyS<n-1>.
 std::string SerialDevicePath(int32_t number);

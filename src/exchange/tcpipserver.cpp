@@ -19,6 +19,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "exchange/lineassembler.h"
 #include "foundation/log.h"
 #include "foundation/mymessagebox.h"
 #include "foundation/myutl.h"
@@ -52,46 +53,6 @@ void Drain(int eventFd) {
   while (::read(eventFd, &count, sizeof count) > 0) {
   }
 }
-
-// Bytes of one request line up to its line feed. Keeps the first bytes only, so a line that never
-// ends costs no memory.
-class LineAssembler {
- public:
-  // Takes bytes up to and including the first line feed; answers how many were taken and sets
-  // complete when the line feed was among them.
-  size_t Feed(const char* data, size_t size, bool& complete) {
-    complete = false;
-    for (size_t i = 0; i < size; ++i) {
-      char c = data[i];
-      if (c == '\n') {
-        complete = true;
-        return i + 1;
-      }
-      ++total;
-      lastWasCr = c == '\r';
-      if (kept.size() <= kTcpTextRoom) kept.push_back(c);
-    }
-    return size;
-  }
-
-  // The finished line as the station reads it: the CR before the line feed dropped, the text up
-  // to its first zero byte, at most 299 bytes. Starts the next line.
-  std::string TakeLine() {
-    if (lastWasCr && total <= kept.size()) kept.pop_back();
-    std::string text = CutText(std::string(kept.c_str()), kTcpTextRoom);
-    kept.clear();
-    total = 0;
-    lastWasCr = false;
-    return text;
-  }
-
-  bool HasPartialLine() const { return total > 0; }
-
- private:
-  std::string kept;
-  size_t total = 0;
-  bool lastWasCr = false;
-};
 
 }  // namespace
 
@@ -209,15 +170,7 @@ void ServeConnection(std::shared_ptr<Core> core, std::shared_ptr<Connection> con
     for (;;) {
       // Step 1: one line out of the bytes already received.
       std::string received;
-      bool lineRead = false;
-      while (!lineRead && chunkStart < chunkEnd) {
-        bool complete;
-        chunkStart += line.Feed(chunk + chunkStart, chunkEnd - chunkStart, complete);
-        if (complete) {
-          received = line.TakeLine();
-          lineRead = true;
-        }
-      }
+      bool lineRead = line.NextLine(chunk, chunkStart, chunkEnd, received);
       if (!lineRead && peerClosed) {
         // A line cut short by the client's closing is a failed read, reported once.
         if (line.HasPartialLine()) {

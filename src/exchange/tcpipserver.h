@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-// Room of a request line and of the reply text: longer lines keep their first 299 bytes.
-constexpr size_t kTcpTextRoom = 299;
+#include "exchange/lineassembler.h"
+
 constexpr int kTcpListenBacklog = 15;
 // How long Stop waits for the connection threads, and how long a reply may wait to be sent.
 constexpr int kTcpStopWaitMs = 5000;

@@ -27,7 +27,7 @@ class Log {
 
   // Appends "hh:nn:ss:zzz text\r\n"; texts of 280 bytes or more are cut to 270 + " segue...".
   // A writer that finds the log busy waits for its turn, so no line is ever lost. A missing log
-  // folder or a file that cannot be opened drops the line.
+  // folder, a file that cannot be opened or a full disk drops the line, whole.
   void Write(const std::string& text);
 
  private:

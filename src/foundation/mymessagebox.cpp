@@ -6,6 +6,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
 
 struct MessageBoxGate::State {
   std::mutex mutex;
@@ -16,6 +21,20 @@ struct MessageBoxGate::State {
 namespace {
 
 std::atomic<MessageBoxBackend*> installedBackend{nullptr};
+
+// A box asked for on another thread travels to the user-interface thread in the call object that
+// Qt posts, ordered by Qt's own locks, out of the thread sanitizer's sight. These tell it (and do
+// nothing in other builds).
+void HandOver([[maybe_unused]] const void* data) {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_release(const_cast<void*>(data));
+#endif
+}
+void TakeOver([[maybe_unused]] const void* data) {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_acquire(const_cast<void*>(data));
+#endif
+}
 
 int ShowOnThisThread(const std::string& text, const std::string& caption, unsigned flags) {
   MessageBoxBackend* backend = installedBackend.load();
@@ -76,6 +95,16 @@ class BoxDelivery {
   unsigned flags;
 };
 
+// The one thing the posted call holds. Each copy is handed over once it is written, so that the
+// copy inside Qt's call object is ordered before the user-interface thread reads it.
+struct PostedDelivery {
+  explicit PostedDelivery(std::shared_ptr<BoxDelivery> delivery) : delivery(std::move(delivery)) {}
+  PostedDelivery(const PostedDelivery& other) : delivery(other.delivery) { HandOver(this); }
+  PostedDelivery& operator=(const PostedDelivery&) = delete;
+
+  std::shared_ptr<BoxDelivery> delivery;
+};
+
 int ShowThroughGate(const std::string& text, const std::string& caption, unsigned flags,
                     const std::shared_ptr<GateState>& gate) {
   QCoreApplication* app = QCoreApplication::instance();
@@ -94,11 +123,16 @@ int ShowThroughGate(const std::string& text, const std::string& caption, unsigne
     std::lock_guard lock(gate->mutex);
     if (gate->closed) return DefaultButton(flags);
   }
-  auto delivery = std::make_shared<BoxDelivery>(gate, answer, text, caption, flags);
+  PostedDelivery posted{std::make_shared<BoxDelivery>(gate, answer, text, caption, flags)};
   if (!QMetaObject::invokeMethod(
-          app, [delivery] { delivery->Show(); }, Qt::QueuedConnection))
+          app,
+          [posted] {
+            TakeOver(&posted);
+            posted.delivery->Show();
+          },
+          Qt::QueuedConnection))
     return DefaultButton(flags);
-  delivery.reset();
+  posted.delivery.reset();
   std::unique_lock lock(gate->mutex);
   gate->changed.wait(lock, [&] { return answer->finished || gate->closed; });
   return answer->answered ? answer->button : DefaultButton(flags);

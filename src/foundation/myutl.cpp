@@ -151,10 +151,19 @@ std::string StrFormat(const char* format, ...) {
 
 std::string CutText(const std::string& text, size_t maxBytes) {
   if (text.size() <= maxBytes) return text;
-  size_t cut = maxBytes;
-  // Step back over the continuation bytes of a sequence that would be split.
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut);
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  auto continuation = [&](size_t i) { return (byte(i) & 0xC0) == 0x80; };
+  // A sequence is a lead byte and at most three continuation bytes: the cut moves back to the
+  // lead of a sequence that reaches past it. Bytes that are no sequence (stray continuation bytes,
+  // as binary requests hold) are cut at the limit, so that they never cut the text short.
+  size_t lead = maxBytes;
+  while (lead > 0 && maxBytes - lead < 3 && continuation(lead)) --lead;
+  const size_t length = byte(lead) >= 0xF0   ? 4
+                        : byte(lead) >= 0xE0 ? 3
+                        : byte(lead) >= 0xC0 ? 2
+                                             : 1;
+  const bool split = continuation(maxBytes) && byte(lead) >= 0xC0 && lead + length > maxBytes;
+  return text.substr(0, split ? lead : maxBytes);
 }
 
 bool MaskMatches(const std::string& mask, const std::string& name) {

@@ -8,7 +8,8 @@
 // printf into a std::string.
 std::string StrFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The first maxBytes bytes of text at most, never splitting a UTF-8 sequence.
+// The first maxBytes bytes of text at most, never splitting a UTF-8 sequence (bytes that form no
+// sequence are cut at maxBytes).
 std::string CutText(const std::string& text, size_t maxBytes);
 
 // Room of the station's path and name buffers: 299 bytes of text.

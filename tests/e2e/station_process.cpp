@@ -13,6 +13,9 @@
 #include <sstream>
 #include <vector>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "exchange/rs232_pty.h"
 
 namespace {
@@ -143,6 +146,33 @@ bool StationProcess::Running() const {
 int StationProcess::WaitForExit(int timeoutMs) {
   if (Running() && !process.waitForFinished(timeoutMs)) return -1;
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+bool StationProcess::LimitFileSize(unsigned long long room) {
+  rlimit limit{};
+  const pid_t pid = static_cast<pid_t>(process.processId());
+  if (::prlimit(pid, RLIMIT_FSIZE, nullptr, &limit) != 0) return false;
+  limit.rlim_cur = room < limit.rlim_max ? room : limit.rlim_max;
+  return ::prlimit(pid, RLIMIT_FSIZE, &limit, nullptr) == 0;
+}
+
+double StationProcess::CpuSeconds() const {
+  std::string stat = ReadAll("/proc/" + std::to_string(process.processId()) + "/stat");
+  // utime and stime are the 14th and 15th fields; the name before them may hold spaces.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  unsigned long long ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i >= 14) ticks += std::stoull(field);
+  return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+bool StationProcess::Ignores(int signal) const {
+  std::istringstream status(ReadAll("/proc/" + std::to_string(process.processId()) + "/status"));
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigIgn:", 0) == 0)
+      return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+  return false;
 }
 
 std::string StationProcess::EventLog() const {

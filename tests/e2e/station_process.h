@@ -33,6 +33,14 @@ class StationProcess {
   bool Running() const;
   int WaitForExit(int timeoutMs);
   QProcess& Process() { return process; }
+  // Faults of the running station's machine: no file of the station may grow past `room` bytes
+  // (RLIMIT_FSIZE; a full disk when the station ignores SIGXFSZ, as it inherits from a test that
+  // holds a FullDisk or ignores the signal itself); RLIM_INFINITY lifts it.
+  bool LimitFileSize(unsigned long long room);
+  // Processor time the station has used so far (user and system), in seconds.
+  double CpuSeconds() const;
+  // Whether the station ignores the signal.
+  bool Ignores(int signal) const;
 
   // Today's event and error logs (raw bytes).
   std::string EventLog() const;

@@ -13,6 +13,7 @@
 
 #include "foundation/log.h"
 #include "foundation/myutl.h"
+#include "support/disk_faults.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_station.h"
 
@@ -40,6 +41,12 @@ std::vector<std::string> Listing(const std::string& folder) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
 }
 
 void SetModified(const std::string& path, time_t when) {
@@ -399,6 +406,46 @@ TEST_F(FileExchangeTest, ProcessedFolderMissingKeepsRequestForNextPoll) {
   EXPECT_EQ(station.ErrorLogText(), "");
 }
 
+TEST_F(FileExchangeTest, FullOutputFolderLeavesNoHalfReply) {
+  WriteFileBytes(in + "A.txt", "richiesta");
+  {
+    // Room for three bytes of "1,20,10" CR LF.
+    FullDisk disk(3);
+    EXPECT_TRUE(PollFileExchangeWith(Answer("1,20,10"), kNoWait));
+  }
+  EXPECT_FALSE(fs::exists(out + "A.txt"));
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "FRW003: errore nella scrittura del file: " + out + "A.txt");
+  EXPECT_EQ(station.EventLogText(), "");  // no log line fits either
+  // The request is consumed, as with an output folder that cannot be written.
+  EXPECT_EQ(ReadFileBytes(elab + "A.txt"), "richiesta");
+}
+
+// A controller goes on dropping requests while both folders are gone: each tick reports the reply
+// that cannot be written and keeps the request; once the folders are back every request is
+// answered, none lost.
+TEST_F(FileExchangeTest, RequestsWaitWhileTheOutputAndProcessedFoldersAreGone) {
+  fs::remove_all(out);
+  fs::remove_all(elab);
+  WriteFileBytes(in + "A.txt", "a");
+  for (int tick = 0; tick < 3; ++tick) EXPECT_TRUE(PollFileExchangeWith(Answer("1"), kNoWait));
+  WriteFileBytes(in + "B.txt", "b");
+  EXPECT_TRUE(PollFileExchangeWith(Answer("1"), kNoWait));
+  EXPECT_EQ(Listing(in), (std::vector<std::string>{"A.txt", "B.txt"}));
+  EXPECT_EQ(boxes.Count(), 4u);
+  EXPECT_EQ(Occurrences(station.ErrorLogText(), "FRW001: "), 4u);
+
+  fs::create_directory(out);
+  fs::create_directory(elab);
+  while (PollFileExchangeWith(Answer("1,2,3"), kNoWait)) {
+  }
+  EXPECT_EQ(Listing(in), std::vector<std::string>{});
+  EXPECT_EQ(Listing(out), (std::vector<std::string>{"A.txt", "B.txt"}));
+  EXPECT_EQ(ReadFileBytes(out + "B.txt"), "1,2,3\r\n");
+  EXPECT_EQ(ReadFileBytes(elab + "A.txt"), "a");
+  EXPECT_EQ(boxes.Count(), 4u);
+}
+
 TEST_F(FileExchangeTest, RequestVanishingDuringTheTestIsStillAnswered) {
   WriteFileBytes(in + "A.txt", "x");
   auto vanish = [this] {
@@ -469,6 +516,23 @@ TEST_F(FileExchangeTest, OpenWithEmptyInputFolderDeletesNothing) {
   EXPECT_FALSE(OpenFileExchange());
   EXPECT_TRUE(fs::exists(in + "A.txt"));
   EXPECT_TRUE(CloseFileExchange());
+}
+
+// The poll step gives the controller 50 ms to finish writing its file, and no more: every poll
+// that handles a request takes at least 50 ms, and the quickest of a few well under the 100 ms that
+// twice the wait would take (the quickest, so that a busy machine cannot fail it).
+TEST_F(FileExchangeTest, PollWaits50MsForTheControllerAndNoMore) {
+  using std::chrono::milliseconds;
+  std::vector<std::chrono::steady_clock::duration> times;
+  for (int i = 0; i < 5; ++i) {
+    WriteFileBytes(in + "R" + std::to_string(i) + ".txt", "x");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(PollFileExchange());
+    times.push_back(std::chrono::steady_clock::now() - start);
+    EXPECT_GE(times.back(), milliseconds(50));
+  }
+  EXPECT_LT(*std::min_element(times.begin(), times.end()), milliseconds(90));
+  EXPECT_EQ(Listing(elab).size(), 5u);
 }
 
 TEST_F(FileExchangeTest, PollWithoutTestWindowAnswersZero) {

@@ -91,10 +91,15 @@ TEST_F(SerialTest, PortNamesFollowTheDataFolder) {
     int number;
     std::string path;
   } const cases[] = {
-      {3, DataPath("COM3")}, {4, DataPath("com4")},  // found without regard to case
-      {5, DataPath("COM5")},                         // a broken link still names the port
-      {1, "/dev/ttyS0"},                             // no entry: the machine's own port
+      {3, DataPath("COM3")},
+      {4, DataPath("com4")},  // found without regard to case
+      {5, DataPath("COM5")},  // a broken link still names the port
+      {1, "/dev/ttyS0"},      // no entry: the machine's own port
       {12, "/dev/ttyS11"},
+      // Any number a damaged rs232par.dat holds names a port that cannot be opened, never a
+      // number that overflows.
+      {0, "/dev/ttyS-1"},
+      {INT32_MIN, "/dev/ttyS-2147483649"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.number);
@@ -400,7 +405,8 @@ TEST_F(SerialTest, ReplyTextIsSentAloneAndLogged) {
 
 // Bytes a gap apart are one request when the gap is well inside the 400 ms silence and two when it
 // is well outside (150 ms and 900 ms rather than 300 and 500, so that a loaded machine cannot turn
-// one case into the other).
+// one case into the other). The silence is bounded from above too: 650 ms apart, still short of
+// twice the silence, are two requests.
 TEST_F(SerialTest, SilenceSeparatesRequests) {
   struct Case {
     int gapMs;
@@ -408,6 +414,7 @@ TEST_F(SerialTest, SilenceSeparatesRequests) {
     std::string replies;
   } const cases[] = {
       {150, {"AB"}, "0"},
+      {650, {"A", "B"}, "00"},
       {900, {"A", "B"}, "00"},
   };
   for (const Case& test : cases) {

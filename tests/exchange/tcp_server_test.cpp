@@ -132,6 +132,11 @@ TEST_F(TcpServerTest, LinesAreFramedAsTheControllerSendsThem) {
       {"299 characters and CR", x299 + "\r\n", {x299}},
       {"300 characters are cut to 299", std::string(300, 'x') + "\r\n", {x299}},
       {"4000 characters are cut to 299", std::string(4000, 'x') + "\n", {x299}},
+      {"a cut never splits a character",
+       std::string(298, 'x') + "\xC3\xA8\n",
+       {std::string(298, 'x')}},
+      // Binary bytes that form no UTF-8 sequence are a request too, cut at 299.
+      {"binary line is a request", std::string(400, '\xB0') + "\n", {std::string(299, '\xB0')}},
   };
   for (const FramingCase& test : cases) {
     SCOPED_TRACE(test.name);
@@ -540,9 +545,12 @@ TEST_F(TcpServerLoadTest, HundredsOfDroppedConnectionsLeakNothing) {
   }));
   ExpectAnswered(good, "0");
   EXPECT_EQ(good.ReceiveRest(), "");
-  // Every connection thread gone with its descriptors, none left counted: the message tells a
-  // thread still serving a connection from one that outlived its count.
+  // A client that asked and went may still be accepted late (its connection waited in the backlog
+  // on a slow machine): the ticks go on answering until every one of them has ended. Then every
+  // connection thread is gone with its descriptors, none left counted: the message tells a thread
+  // still serving a connection from one that outlived its count.
   EXPECT_TRUE(WaitUntil([&] {
+    Answer("0");
     return tcptest::OpenDescriptors() == descriptors && tcptest::RunningThreads() == threads &&
            server->ConnectionCount() == 1;
   })) << tcptest::OpenDescriptors()

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "foundation/myutl.h"
+#include "support/disk_faults.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_station.h"
 
@@ -172,6 +173,23 @@ TEST(Log, AFileThatCannotBeOpenedDropsTheLineWithoutBlockingTheLog) {
   clock.Set({2024, 3, 16, 8, 0, 0, 0});
   log.Write("scritto");
   EXPECT_EQ(ReadFileBytes(station.Path("log/EV20240316.txt")), "08:00:00:000 scritto\r\n");
+}
+
+TEST(Log, ALineThatDoesNotFitOnAFullDiskIsDroppedWhole) {
+  FakeClock clock;
+  TempStation station;
+  Log log("EV", clock.Function());
+  log.Write("prima");
+  const std::string path = station.Path("log/EV20240315.txt");
+  const off_t size = FileSize(path);
+  {
+    // Room for the time stamp only: the line would be cut in the middle.
+    FullDisk disk(size + 10);
+    log.Write("una riga che non ci sta");
+    EXPECT_EQ(FileSize(path), size);
+  }
+  log.Write("dopo");
+  EXPECT_EQ(ReadFileBytes(path), "12:34:56:789 prima\r\n12:34:56:789 dopo\r\n");
 }
 
 TEST(Log, ConcurrentWritersLoseNoLineAndNeverMixTwoLines) {

@@ -60,6 +60,13 @@ TEST(CutText, NeverSplitsACharacter) {
       {"after a two-byte character", "ab" + e, 4, "ab" + e},
       {"inside a three-byte character", "a" + euro, 3, "a"},
       {"before a three-byte character", "a" + euro + "b", 4, "a" + euro},
+      {"inside a four-byte character", "ab\xF0\x9F\x98\x80", 5, "ab"},
+      {"after a four-byte character", "a\xF0\x9F\x98\x80z", 5, "a\xF0\x9F\x98\x80"},
+      // Binary bytes that form no sequence never shorten the text more than the limit asks.
+      {"stray continuation bytes", "ab" + std::string(8, '\xB0'), 6, "ab\xB0\xB0\xB0\xB0"},
+      {"only continuation bytes", std::string(400, '\x80'), 299, std::string(299, '\x80')},
+      {"a plain byte before continuation bytes", "ab\x80\x80", 3, "ab\x80"},
+      {"a two-byte lead already complete", "a\xC3\xA8\xA8", 3, "a\xC3\xA8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -45,8 +48,8 @@ TEST(CaptureBmpTest, WritesPaddedRowsAndReadsThemBack) {
 
 TEST(CaptureBmpTest, ReadsTopDownAndRefusesOtherPictures) {
   TempStation station;
-  auto header = [](int32_t height, int bits, int32_t compression) {
-    return "BM" + Words({0, 0, 54, 40, 1, height}) + std::string("\x01\x00", 2) +
+  auto header = [](int32_t height, int bits, int32_t compression, int32_t pixelsAt = 54) {
+    return "BM" + Words({0, 0, pixelsAt, 40, 1, height}) + std::string("\x01\x00", 2) +
            std::string(1, char(bits)) + std::string(1, '\0') + Words({compression, 0, 0, 0, 0, 0});
   };
   const std::string rows("\x01\x02\x03\x00\x04\x05\x06\x00", 8);
@@ -59,6 +62,9 @@ TEST(CaptureBmpTest, ReadsTopDownAndRefusesOtherPictures) {
                {"8-bit", header(2, 8, 0) + rows, false},
                {"compressed", header(2, 24, 1) + rows, false},
                {"short pixel data", header(2, 24, 0) + rows.substr(0, 5), false},
+               {"last row without its padding", header(-2, 24, 0) + rows.substr(0, 7), true},
+               {"pixels inside the headers", header(2, 24, 0, 30) + rows, false},
+               {"pixels after the end", header(2, 24, 0, 60) + rows, false},
                {"not a BMP", "GIF89a", false},
                {"empty", "", false}};
   for (const Case& c : cases) {
@@ -71,6 +77,35 @@ TEST(CaptureBmpTest, ReadsTopDownAndRefusesOtherPictures) {
       EXPECT_EQ(read.bgr, (std::vector<uint8_t>{4, 5, 6, 1, 2, 3}));
     }
   }
+}
+
+// The simulated camera reads whatever file it is pointed at whenever it changes: a short file whose
+// header claims the largest picture is refused from its length, before the 800 MB that picture
+// would take are allocated. Measured in a child process, whose peak starts from what this one
+// holds.
+TEST(CaptureBmpTest, AShortFileClaimingAHugePictureAllocatesNothing) {
+  TempStation station;
+  const std::string path = station.Path("Data/huge.bmp");
+  WriteFileBytes(path, "BM" + Words({0, 0, 54, 40, 16384, 16384}) +
+                           std::string("\x01\x00\x18\x00", 4) + Words({0, 0, 0, 0, 0, 0}) +
+                           std::string(12, '\x01'));
+  long pages = 0, resident = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  ASSERT_NE(statm, nullptr);
+  ASSERT_EQ(std::fscanf(statm, "%ld %ld", &pages, &resident), 2);
+  std::fclose(statm);
+  const long residentKb = resident * (::sysconf(_SC_PAGESIZE) / 1024);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    Bmp24 read;
+    ::_exit(ReadBmp24File(path, read) ? 1 : 0);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_LT(usage.ru_maxrss - residentKb, 100 * 1024);
 }
 
 TEST(SimCameraTest, Yuy2GroupsFollowTheRoundedFormula) {
