@@ -66,11 +66,12 @@ void ParamFileReader::Float(float& value) {
 
 namespace {
 
-// Whether the file holds height rows of width pixels with their byte counts from here on. Worked
-// out by division: the product of two stored sizes may not fit in 64 bits.
+// Whether the file holds height rows of width pixels with their byte counts from here on; a picture
+// without rows proves no width. Worked out by division: the product of two stored sizes may not
+// fit in 64 bits.
 bool FileHoldsImage(const SettingFileReader& file, int32_t width, int32_t height) {
   const int64_t rowBytes = 4 + 3 * static_cast<int64_t>(width);
-  return height == 0 || file.Remaining() / rowBytes >= height;
+  return height > 0 && file.Remaining() / rowBytes >= height;
 }
 
 }  // namespace
@@ -89,6 +90,8 @@ void ParamFileReader::Image(MyBitmap* reference, int32_t& frameWidth, int32_t& f
   }
   frameHeight = height;
   frameWidth = width;
+  // No rows: nothing to make room for, however wide the picture claims to be.
+  if (height == 0) return;
   // Wider rows than the row buffer's are known to be in the file: their buffer is as large as one.
   std::vector<uint8_t> row(std::max<size_t>(kRowBufferBytes, 3 * static_cast<size_t>(width)));
   for (int32_t y = 0; y < height; ++y) {

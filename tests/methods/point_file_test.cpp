@@ -306,6 +306,7 @@ TEST_F(PointFile, LargePictureTheFileDoesNotHoldIsAReadError) {
       {"second wide row missing", Words({2, 3334}) + row3334},
       {"wide row cut short", Words({1, 3334}) + row3334.substr(0, 5000)},
       {"width of a 2 GiB row", Words({1, 0x3FFFFFFF})},
+      {"no rows of a 2 GiB width", Words({0, 0x25000000})},
       {"width whose byte count overflows", Words({1, 0x7FFFFFFF})},
       {"row 10001 missing", Words({10001, 1}) + Words({3}) + Bytes({1, 2, 3})},
   };
