@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QSerialPort>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -384,6 +385,25 @@ TEST_F(SerialTest, OneByteIsAnsweredAfterTheSilence) {
             "Lettura dati in seriale: T\r\nScrittura dati in seriale: 0\r\n");
   EXPECT_EQ(station.ErrorLogText(), "");
   EXPECT_FALSE(PollSerialExchange());  // nothing more on the line
+}
+
+// A request ends 400 ms after its last byte and no later: every request waits out the silence,
+// and the quickest of a few is answered well before 500 ms (the quickest, so that a busy machine
+// cannot fail it).
+TEST_F(SerialTest, SilenceEndsARequestWellBefore500Ms) {
+  PseudoTerminal line;
+  LinkPort(line, 7);
+  ASSERT_TRUE(OpenSerialExchange());
+  std::vector<Clock::duration> times;
+  for (int i = 0; i < 3; ++i) {
+    const auto sent = Clock::now();
+    ASSERT_TRUE(line.Send("T"));
+    ASSERT_TRUE(PollSerialExchange());
+    times.push_back(Clock::now() - sent);
+    EXPECT_GE(times.back(), milliseconds(kSerialSilenceMs));
+    EXPECT_EQ(line.Receive(1, kPatience), "0");
+  }
+  EXPECT_LT(*std::min_element(times.begin(), times.end()), milliseconds(500));
 }
 
 TEST_F(SerialTest, ReplyTextIsSentAloneAndLogged) {
