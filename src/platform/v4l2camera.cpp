@@ -31,8 +31,12 @@ QString FourCcText(uint32_t code) {
 
 }  // namespace
 
-V4l2Camera::V4l2Camera(std::string path, IoFactory factory, CameraChosen chosen)
-    : devicePath(std::move(path)), makeIo(std::move(factory)), cameraChosen(std::move(chosen)) {}
+V4l2Camera::V4l2Camera(std::string path, IoFactory factory, CameraChosen chosen,
+                       DeviceLister lister)
+    : devicePath(std::move(path)),
+      makeIo(std::move(factory)),
+      cameraChosen(std::move(chosen)),
+      listDevices(std::move(lister)) {}
 
 V4l2Camera::~V4l2Camera() {
   CloseCamera();
@@ -41,8 +45,7 @@ V4l2Camera::~V4l2Camera() {
 bool V4l2Camera::OpenCamera(int index) {
   if (index != 0) return false;
   CloseCamera();
-  std::string path =
-      devicePath.empty() ? FindCaptureDevice(VideoDevicePaths(), makeIo) : devicePath;
+  std::string path = devicePath.empty() ? FindCaptureDevice(listDevices(), makeIo) : devicePath;
   if (path.empty()) return false;
   io = makeIo();
   if (!io->Open(path) || !CanCapture(*io)) {
@@ -279,7 +282,7 @@ void V4l2Camera::ResumeWhenBack() {
   if (io) io->Close();
   io.reset();
   const std::string path =
-      devicePath.empty() ? FindCaptureDevice(VideoDevicePaths(), makeIo) : devicePath;
+      devicePath.empty() ? FindCaptureDevice(listDevices(), makeIo) : devicePath;
   if (path.empty()) return;
   std::unique_ptr<V4l2Io> candidate = makeIo();
   if (!candidate->Open(path) || !CanCapture(*candidate)) return;
@@ -307,8 +310,7 @@ bool V4l2Camera::DlgVideoFormat() {
   auto* layout = new QFormLayout(&dialog);
   auto* camera = new QComboBox(&dialog);
   camera->setObjectName("Camera");
-  for (const CaptureDevice& device :
-       ListCaptureDevices(VideoDevicePaths(), kV4l2ByIdFolder, makeIo)) {
+  for (const CaptureDevice& device : ListCaptureDevices(listDevices(), kV4l2ByIdFolder, makeIo)) {
     camera->addItem(QString::fromStdString(device.name + "  (" + device.path + ")"),
                     QString::fromStdString(device.path));
     if (SameDevice(device.node, openedPath)) camera->setCurrentIndex(camera->count() - 1);

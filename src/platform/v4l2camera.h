@@ -21,9 +21,11 @@ class V4l2Camera : public CaptureDriverBase {
   using IoFactory = std::function<std::unique_ptr<V4l2Io>()>;
   // Told the stable path of a camera the operator chose in the format dialog.
   using CameraChosen = std::function<void(const std::string& path)>;
-  // Empty devicePath: the first /dev/video* that captures.
+  // The capture device nodes present now, in their order.
+  using DeviceLister = std::function<std::vector<std::string>()>;
+  // Empty devicePath: the first listed device that captures.
   explicit V4l2Camera(std::string devicePath, IoFactory makeIo = MakeLibV4l2Io,
-                      CameraChosen cameraChosen = {});
+                      CameraChosen cameraChosen = {}, DeviceLister listDevices = VideoDevicePaths);
   ~V4l2Camera() override;
 
   bool GetDriverCaps(CaptureCaps& caps) override;
@@ -57,6 +59,7 @@ class V4l2Camera : public CaptureDriverBase {
   std::string openedPath;
   IoFactory makeIo;
   CameraChosen cameraChosen;
+  DeviceLister listDevices;
   std::unique_ptr<V4l2Io> io;
   bool streaming = false;  // mmap streaming, otherwise read()
   std::vector<Mapped> buffers;

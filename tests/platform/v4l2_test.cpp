@@ -466,6 +466,41 @@ TEST_F(V4l2CameraTest, AnUnpluggedCameraResumesWithItsFormatWhenItComesBack) {
   EXPECT_EQ(last, (std::vector<uint8_t>{1, 2, 3, 4}));
 }
 
+// Without a chosen camera the first one that captures is taken, also when the lost camera comes
+// back under another device number.
+TEST_F(V4l2CameraTest, WithoutAChoiceTheFirstCameraThatAppearsResumesTheCapture) {
+  std::vector<std::string> present{"/dev/video3"};
+  auto camera = std::make_unique<V4l2Camera>(
+      "",
+      [this] {
+        auto io = std::make_unique<FakeV4l2Io>();
+        io->current = {};
+        io->current.width = 2;
+        io->current.height = 1;
+        io->current.pixelformat = V4L2_PIX_FMT_YUYV;
+        io->frame = {1, 2, 3, 4};
+        fake = io.get();
+        return io;
+      },
+      V4l2Camera::CameraChosen{}, [&present] { return present; });
+  ASSERT_TRUE(Open(*camera));
+  EXPECT_EQ(fake->opened, "/dev/video3");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 1; }, 10000));
+  present.clear();
+  fake->unplugged = true;
+  CaptureStatus status;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !camera->GetStatus(status); }, 10000));
+  QTest::qWait(300);  // looked for while no device is there: not found
+  EXPECT_FALSE(camera->GetStatus(status));
+
+  present = {"/dev/video5"};
+  const int before = frames;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frames > before; }, 10000));
+  EXPECT_EQ(fake->opened, "/dev/video5");
+  EXPECT_EQ(fake->requested, (std::vector<uint32_t>{V4L2_PIX_FMT_YUYV}));
+  EXPECT_TRUE(camera->GetStatus(status));
+}
+
 TEST_F(V4l2CameraTest, ADeviceThatDoesNotCaptureDoesNotConnect) {
   auto camera = Camera([](FakeV4l2Io& io) { io.deviceCaps = V4L2_CAP_VIDEO_OUTPUT; });
   EXPECT_FALSE(Open(*camera));
