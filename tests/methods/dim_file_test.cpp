@@ -174,7 +174,7 @@ TEST_F(DimFile, AFolderInPlaceOfTheFileIsAReadError) {
   ExpectErrorBox(kReadBox);
 }
 
-TEST_F(DimFile, APictureTheRowBufferCannotHoldIsAReadError) {
+TEST_F(DimFile, ABrokenPictureSizeIsAReadError) {
   WriteFileBytes(FilePath(),
                  Words({0, 1, 5, 6, 7, 0, 0, 0, 0, 70, 2, k320_5, k200, 4, 1, 3334, 10002}));
   Fresh(2, 2);

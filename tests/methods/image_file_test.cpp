@@ -102,7 +102,8 @@ TEST_F(ImageFile, BrokenFiles) {
        false, 50},
       {"huge height", Words({0, 1, 50, 0x7FFFFFFF, 2, 6}), ParamFileLoad::kFailed, true, 50},
       {"negative width", Words({0, 1, 50, 1, -2}), ParamFileLoad::kFailed, true, 50},
-      {"width above 3333", Words({0, 1, 50, 1, 3334, 10002}), ParamFileLoad::kFailed, true, 50},
+      {"width above 3333 without its row", Words({0, 1, 50, 1, 3334, 10002}),
+       ParamFileLoad::kFailed, true, 50},
       {"row count unlike 3 * width", Words({0, 1, 50, 1, 2, 3}) + Bytes({1, 2, 3}),
        ParamFileLoad::kFailed, true, 50},
   };

@@ -197,7 +197,7 @@ TYPED_TEST(LineFile, BrokenFilesReport001AndKeepWhatWasRead) {
     std::string bytes;  // empty: a folder in place of the file
   } cases[] = {
       {"a folder in place of the file", ""},
-      {"width above 3333", head + Words({1, 3334, 10002})},
+      {"width above 3333 without its row", head + Words({1, 3334, 10002})},
       {"row count unlike 3 * width", head + Words({1, 2, 9}) + Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9})},
   };
   using Want = typename TestFixture::Want;

@@ -206,7 +206,7 @@ TEST_F(PointFile, StoredMinusOneIsFalseAndNoPictureFollows) {
   EXPECT_EQ(boxes.Count(), 0u);
 }
 
-TEST_F(PointFile, PicturesTheRowBufferCannotHoldAreReadErrors) {
+TEST_F(PointFile, BrokenPictureSizesAreReadErrors) {
   const std::string head = Words({0, 1, 5, 6, 7, 0, 0, 0, 0, 70, 2});
   struct Case {
     const char* name;
@@ -214,10 +214,10 @@ TEST_F(PointFile, PicturesTheRowBufferCannotHoldAreReadErrors) {
     bool sizeTaken;  // the stored size reached the frame fields before the refusal
   } cases[] = {
       {"huge height", Words({0x7FFFFFFF, 2, 6}), false},
-      {"height above the limit", Words({10001, 1, 3}), false},
+      {"height above 10000 without its rows", Words({10001, 1, 3}), false},
       {"negative height", Words({-1, 2}), false},
       {"negative width", Words({1, -2}), false},
-      {"width above 3333", Words({1, 3334, 10002}), false},
+      {"width above 3333 without its row", Words({1, 3334, 10002}), false},
       {"row count above 10000", Words({1, 2, 10001}), true},
       {"row count unlike 3 * width", Words({1, 2, 9}) + Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9}), true},
       {"negative row count", Words({1, 2, -6}), true},

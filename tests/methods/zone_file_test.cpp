@@ -142,7 +142,7 @@ TEST_F(ZoneFile, NegativeStoredIsFalseAndNoPictureIsRead) {
   EXPECT_EQ(boxes.Count(), 0u);
 }
 
-TEST_F(ZoneFile, PicturesTheRowBufferCannotHoldAreReadErrors) {
+TEST_F(ZoneFile, BrokenPictureSizesAreReadErrors) {
   const std::string head = Words({0, 1, 5, 6, 7, 8, 9, 10, 11, 12, 70});
   struct Case {
     const char* name;
@@ -150,7 +150,7 @@ TEST_F(ZoneFile, PicturesTheRowBufferCannotHoldAreReadErrors) {
   } cases[] = {
       {"huge height", Words({0x7FFFFFFF, 2, 6})},
       {"negative height", Words({-1, 2})},
-      {"width above 3333", Words({1, 3334, 10002})},
+      {"width above 3333 without its row", Words({1, 3334, 10002})},
       {"row count above 10000", Words({1, 2, 10001})},
       {"row count unlike 3 * width", Words({1, 2, 9}) + Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9})},
   };
