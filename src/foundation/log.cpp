@@ -19,6 +19,15 @@ namespace {
 constexpr size_t kCutFrom = 280;
 constexpr size_t kKeptBytes = 270;
 
+// A line that does not fit (a full disk) is dropped whole: the part written at the end of the file
+// is taken back, so that a later line never continues a torn one.
+void TakeBack(int file, ssize_t written) {
+  struct stat after;
+  if (::fstat(file, &after) == 0 && ::ftruncate(file, after.st_size - written) != 0) {
+    // Nothing more can be done for this line.
+  }
+}
+
 }  // namespace
 
 LocalTime SystemLocalTime() {
@@ -58,18 +67,11 @@ void Log::Write(const std::string& text) {
     std::string line =
         StrFormat("%02d:%02d:%02d:%03d ", time.hour, time.minute, time.second, time.millisecond) +
         LogLineText(text) + "\r\n";
-    struct stat before;
-    const bool sized = ::fstat(file, &before) == 0;
     ssize_t written;
     do {
       written = ::write(file, line.data(), line.size());
     } while (written < 0 && errno == EINTR);
-    // A line that does not fit (a full disk) is dropped whole: the part written is taken back, so
-    // that a later line never continues a torn one.
-    if (written >= 0 && static_cast<size_t>(written) < line.size() && sized &&
-        ::ftruncate(file, before.st_size) != 0) {
-      // Nothing more can be done for this line.
-    }
+    if (written > 0 && static_cast<size_t>(written) < line.size()) TakeBack(file, written);
     close(file);
   } catch (...) {
     // A log never takes its caller down.
